@@ -1,8 +1,9 @@
 # The project's own scripts: the reservation of a run's ports, the re-basing
 # of a configured folder, the source lists of install-deps, the configure
-# step's refusal of a root without its final "/", and the verdict on what this
-# machine runs with the stop of a run that no Wine can serve. Native build
-# only: they run no program under Wine.
+# step's refusal of a root without its final "/", the verdict on what this
+# machine runs with the stop of a run that no Wine can serve, and a release
+# that rebuilds to the same bytes. Native build only: they run no program
+# under Wine.
 if(NOT ZK_WINDOWS)
   add_test(NAME port_range_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/port-range-test ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/port-range-test)
@@ -15,4 +16,9 @@ if(NOT ZK_WINDOWS)
             ${CMAKE_CURRENT_BINARY_DIR}/settings-roots-test)
   add_test(NAME no_wine_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/no-wine-test ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/no-wine-test)
+  # Builds the shipped i686 programs twice: started first, beside the rest.
+  add_test(NAME reproducible_release_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/reproducible-test ${CMAKE_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/reproducible-test ${ZK_PORT_BASE})
+  set_tests_properties(reproducible_release_test PROPERTIES TIMEOUT 900 COST 10000)
 endif()
