@@ -98,9 +98,10 @@ std::wstring SystemFolder() {
 
 // The batch file's bytes (ANSI, every line ended by CR LF), or false when the
 // folder or a value cannot be written so that only the four commands run.
-bool MakeBatchText(const CString& folder, const CString& s, const CString& u, const CString& p, std::string* text) {
+bool MakeBatchText(const std::wstring& systemFolder, const CString& folder, const CString& s, const CString& u,
+                   const CString& p, std::string* text) {
   std::vector<std::wstring> lines;
-  if (!BuildUpdateBatchLines(folder.Str(), SystemFolder(), s.Str(), u.Str(), p.Str(), &lines)) return false;
+  if (!BuildUpdateBatchLines(folder.Str(), systemFolder, s.Str(), u.Str(), p.Str(), &lines)) return false;
   text->clear();
   for (const std::wstring& line : lines) {
     std::string ansi;
@@ -122,12 +123,18 @@ bool WriteWholeFile(const CString& path, const std::string& bytes) {
   return WriteAll(file, bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
-// Starts the batch file hidden, with its own folder (the Windows folder) as
-// its current folder instead of the one this program was started from, which
-// may hold anything. This program's own current folder is kept.
-bool StartBatchFile(const CString& folder, const CString& batchPath) {
-  std::string command;
-  if (!ToAnsiExactly(L"\"" + batchPath.Str() + L"\"", &command)) return false;
+// The command line (ANSI) that runs the batch file through the system
+// folder's interpreter, or false when it cannot be written exactly.
+bool MakeBatchCommand(const std::wstring& systemFolder, const CString& folder, std::string* command) {
+  std::wstring line;
+  return BuildBatchCommandLine(systemFolder, folder.Str(), &line) && ToAnsiExactly(line, command);
+}
+
+// Runs the batch file's command line hidden, with the batch file's own folder
+// (the Windows folder) as its current folder instead of the one this program
+// was started from, which may hold anything. This program's own current
+// folder is kept.
+bool StartBatchFile(const CString& folder, const std::string& command) {
   wchar_t previous[MAX_PATH] = {};
   DWORD length = GetCurrentDirectoryW(MAX_PATH, previous);
   if (!SetCurrentDirectoryW(folder.GetString())) return false;
@@ -393,11 +400,16 @@ bool UpdateStarter(CString folder, CString sVersion, CString uVersion, CString p
   CString oldStarter = CString(kMovePrefix) + starter;
   CString batchPath = folder + kStarterName + kBatch;
   // The version names the archive, and the batch file runs with this
-  // program's rights: a version that is not plain, and values from the web
-  // page that the command interpreter would act on, end the update before
-  // anything is requested, written, moved or deleted.
-  std::string batchText;
-  if (!IsPlainVersionText(sVersion.Str()) || !MakeBatchText(folder, sVersion, uVersion, publish, &batchText)) {
+  // program's rights: a version that is not plain, values from the web page
+  // that the command interpreter would act on, and a system folder that
+  // cannot be had or written safely (its taskkill and its cmd.exe are named
+  // by their paths) end the update before anything is requested, written,
+  // moved or deleted.
+  const std::wstring systemFolder = SystemFolder();
+  std::string batchText, batchCommand;
+  if (!IsPlainVersionText(sVersion.Str()) ||
+      !MakeBatchText(systemFolder, folder, sVersion, uVersion, publish, &batchText) ||
+      !MakeBatchCommand(systemFolder, folder, &batchCommand)) {
     ShowErrorMessage(IDS_STARTER_UPDATE_FAILED);
     return false;
   }
@@ -418,7 +430,7 @@ bool UpdateStarter(CString folder, CString sVersion, CString uVersion, CString p
     ShowErrorMessage(IDS_STARTER_UPDATE_FAILED);
     return false;
   }
-  if (!WriteWholeFile(batchPath, batchText) || !StartBatchFile(folder, batchPath)) {
+  if (!WriteWholeFile(batchPath, batchText) || !StartBatchFile(folder, batchCommand)) {
     // Nobody would restart the starter: take the new file out again so that
     // the caller puts the old one back and goes on with it.
     DeleteFileW(batchPath.GetString());
