@@ -3,7 +3,13 @@
 
 #include <cwchar>
 
+#include "starter/starterfiles.h"
+
 namespace {
+
+using starterfiles::kStarterFile;
+using starterfiles::kOldStarterFile;
+using starterfiles::kBatchFile;
 
 // Characters that the command interpreter expands, escapes or splits on even
 // inside double quotes ('%' and, with delayed expansion, '!'), and those that
@@ -14,9 +20,6 @@ bool IsActive(wchar_t c) {
   return c < 0x20 || c == 0x7F || wcschr(kActiveCharacters, c) != nullptr;
 }
 
-const wchar_t kStarterFile[] = L"Lumora1.exe";
-const wchar_t kOldStarterFile[] = L"_moveLumora1.exe";
-const wchar_t kBatchFile[] = L"Lumora1.bat";
 const wchar_t kTaskkillFile[] = L"taskkill.exe";
 const wchar_t kInterpreterFile[] = L"cmd.exe";
 
