@@ -9,11 +9,13 @@
 #include "starter/paramdata.h"
 #include "starter/resource_ids.h"
 #include "starter/selfupdate.h"
+#include "starter/starterfiles.h"
 
 namespace {
 
-const wchar_t kStarterFile[] = L"Lumora1.exe";
-const wchar_t kMovePrefix[] = L"_move";
+using starterfiles::kStarterFile;
+using starterfiles::kOldStarterFile;
+
 const wchar_t kCustomUpdateUrlKey[] = L"CustomUpdateURL";
 
 CString WindowsFolder() {
@@ -38,7 +40,7 @@ CString TakeCustomUpdateUrl(StarterPairMap& pairs) {
 // After a failed self-update the old file may lie aside under "_move": it
 // goes back, so that the next start finds a starter again.
 void PutOldStarterBack(const CString& folder) {
-  CString old = folder + kMovePrefix + kStarterFile;
+  CString old = folder + kOldStarterFile;
   if (GetFileAttributesW(old.GetString()) == INVALID_FILE_ATTRIBUTES) return;
   if (!MoveFileW(old.GetString(), (folder + kStarterFile).GetString())) ShowErrorMessage(IDS_RESTORE_FAILED);
 }

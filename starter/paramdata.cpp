@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "starter/starterfiles.h"
 #include "zkcrypt/corecipher.h"
 
 using NS_ZKRunParamModuleLib::_CZKString;
@@ -14,7 +15,6 @@ using NS_ZKRunParamModuleLib::_CZKString;
 namespace {
 
 const int kLongestValue = 4096;
-const wchar_t kWizardFile[] = L"Tesselo1.exe";
 
 void Trace(const char* text) {
   if (text) OutputDebugStringA(text);
@@ -82,7 +82,7 @@ bool LaunchUpdateWizard(const CString& folder, const StarterPairMap& pairs) {
   // By its full path: a bare name would let the program search find a
   // Tesselo1.exe in whatever folder this process was started from. Quoted,
   // since the Windows folder may hold blanks.
-  char* program = WideToAnsi(CString(L"\"") + folder + kWizardFile + L"\"");
+  char* program = WideToAnsi(CString(L"\"") + folder + starterfiles::kWizardFile + L"\"");
   int launched = 0;
   bool done = program && params.Execute(program, &launched, nullptr) == 0;
   delete[] program;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/cstring.h"
+#include "framework/file.h"
 #include "framework/seam.h"
 
 struct SelfUpdateCalls {
@@ -38,6 +39,14 @@ struct StarterDownloadBounds {
 
 // The bounds in use.
 extern StarterDownloadBounds g_downloadBounds;
+
+// Creates the file anew (an existing one is truncated) for writing; others
+// may read it but not write it meanwhile. False when it cannot be created.
+bool OpenNewFile(CFile& file, const CString& path);
+
+// Writes all size bytes at the file's position through the table's
+// writeFile; false when not all were written.
+bool WriteAllBytes(CFile& file, const void* data, UINT size);
 
 // The text converted to the process's ANSI code page; false when a character
 // has no exact counterpart there (the text would change on the way).

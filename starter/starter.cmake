@@ -9,7 +9,8 @@ zk_test(starter_downloadbase_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/downloadbase
 
 if(ZK_WINDOWS)
   # The self-update and the wizard download, with their replaceable system calls.
-  add_library(zkstarter_selfupdate STATIC ${CMAKE_CURRENT_LIST_DIR}/selfupdate.cpp)
+  add_library(zkstarter_selfupdate STATIC ${CMAKE_CURRENT_LIST_DIR}/selfupdate_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/archivedownload_win.cpp)
   target_link_libraries(zkstarter_selfupdate PUBLIC zkstarter_pure zkstarter_intake zkframework zkfileversion
     zkgethttp zkzip_win zkerrorcodes)
 

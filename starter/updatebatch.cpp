@@ -3,7 +3,13 @@
 
 #include <cwchar>
 
+#include "starter/starterfiles.h"
+
 namespace {
+
+using starterfiles::kStarterFile;
+using starterfiles::kOldStarterFile;
+using starterfiles::kBatchFile;
 
 // Characters that the command interpreter expands, escapes or splits on even
 // inside double quotes ('%' and, with delayed expansion, '!'), and those that
@@ -14,10 +20,8 @@ bool IsActive(wchar_t c) {
   return c < 0x20 || c == 0x7F || wcschr(kActiveCharacters, c) != nullptr;
 }
 
-const wchar_t kStarterFile[] = L"Lumora1.exe";
-const wchar_t kOldStarterFile[] = L"_moveLumora1.exe";
-const wchar_t kBatchFile[] = L"Lumora1.bat";
 const wchar_t kTaskkillFile[] = L"taskkill.exe";
+const wchar_t kInterpreterFile[] = L"cmd.exe";
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
@@ -56,5 +60,17 @@ bool BuildUpdateBatchLines(const std::wstring& folder, const std::wstring& syste
   lines->push_back(Quoted(folder + kStarterFile) + L" " +
                    Quoted(L"?SVersion=" + sVersion + L",UVersion=" + uVersion + L",publish=" + publish));
   lines->push_back(L"del " + Quoted(folder + kBatchFile));
+  return true;
+}
+
+bool BuildBatchCommandLine(const std::wstring& systemFolder, const std::wstring& folder, std::wstring* line) {
+  line->clear();
+  if (!IsBatchSafeFolder(systemFolder) || !IsBatchSafeFolder(folder)) return false;
+  // /d: no AutoRun commands, which the user's own registry key may name, run
+  // before the batch file. /s: the interpreter takes off exactly the outer
+  // pair of quotes, so the quoted path inside stays whole whatever blanks or
+  // parentheses the folder holds (without it, a path with parentheses loses
+  // its quotes and is not found).
+  *line = Quoted(systemFolder + kInterpreterFile) + L" /d /s /c " + Quoted(Quoted(folder + kBatchFile));
   return true;
 }

@@ -1,4 +1,5 @@
-// The lines of the hidden batch file that finishes the starter's self-update.
+// The lines of the hidden batch file that finishes the starter's self-update,
+// and the command line that runs it.
 #pragma once
 
 #include <string>
@@ -24,3 +25,10 @@ bool IsBatchSafeFolder(const std::wstring& folder);
 // empty, when a folder or a value cannot be written safely.
 bool BuildUpdateBatchLines(const std::wstring& folder, const std::wstring& systemFolder, const std::wstring& sVersion,
                            const std::wstring& uVersion, const std::wstring& publish, std::vector<std::wstring>* lines);
+
+// Builds the command line that runs the batch file (folder + Lumora1.bat)
+// through the cmd.exe of systemFolder (the system's folder, ending in a
+// backslash): left to the system, the interpreter would be whatever the
+// COMSPEC variable names, and the user's own environment may set it. Returns
+// false, leaving line empty, when a folder cannot be written safely.
+bool BuildBatchCommandLine(const std::wstring& systemFolder, const std::wstring& folder, std::wstring* line);

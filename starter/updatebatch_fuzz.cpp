@@ -1,7 +1,8 @@
 // Fuzz entry of the self-update's batch lines: a folder and three command-line
 // values (fields split at '\n', characters as in the intake's driver). Lines
 // that are built must quote every path, carry nothing the command
-// interpreter acts on, and restart the starter with the very same values.
+// interpreter acts on, and restart the starter with the very same values; the
+// command line that runs the batch file likewise.
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The system's folder comes from the system, not from outside.
   const std::wstring system_folder = L"C:\\windows\\system32\\";
+  std::wstring command = L"left over";
+  const bool command_built = BuildBatchCommandLine(system_folder, folder, &command);
+  ZK_FUZZ_CHECK(command_built == IsBatchSafeFolder(folder));
+  if (command_built) {
+    ZK_FUZZ_CHECK(command == L"\"" + system_folder + L"cmd.exe\" /d /s /c \"\"" + folder + L"Lumora1.bat\"\"");
+    ZK_FUZZ_CHECK(!HasActiveCharacter(command) && Count(command, L'"') == 6);
+  } else {
+    ZK_FUZZ_CHECK(command.empty());
+  }
   std::vector<std::wstring> lines{L"left over"};
   const bool built = BuildUpdateBatchLines(folder, system_folder, s_version, u_version, publish, &lines);
   ZK_FUZZ_CHECK(built == (IsBatchSafeFolder(folder) && IsBatchSafeValue(s_version) && IsBatchSafeValue(u_version) &&

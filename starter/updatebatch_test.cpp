@@ -72,4 +72,41 @@ TEST(UpdateBatch, EmbeddedNulIsRefused) {
   EXPECT_FALSE(BuildUpdateBatchLines(L"C:\\windows\\", kSystem, std::wstring(L"1\0&calc", 7), L"2", L"p", &lines));
 }
 
+TEST(UpdateBatch, RunsTheBatchFileThroughTheSystemFoldersInterpreter) {
+  // The interpreter by its whole path, never through COMSPEC; /d keeps the
+  // AutoRun commands out; the batch path sits inside one outer pair of quotes
+  // that /s takes off. A folder that cannot stand on a batch line, here the
+  // system's or the Windows folder, refuses the line.
+  struct Case {
+    const wchar_t* system;
+    const wchar_t* folder;
+    const wchar_t* line;  // nullptr: refused
+  } cases[] = {
+      {kSystem, L"C:\\windows\\", L"\"C:\\windows\\system32\\cmd.exe\" /d /s /c \"\"C:\\windows\\Lumora1.bat\"\""},
+      {L"D:\\Program Files (x86)\\Win\\System32\\", L"D:\\Program Files (x86)\\Win\\",
+       L"\"D:\\Program Files (x86)\\Win\\System32\\cmd.exe\" /d /s /c "
+       L"\"\"D:\\Program Files (x86)\\Win\\Lumora1.bat\"\""},
+      {L"C:\\\xC708\xB3C4\xC6B0\\system32\\", L"C:\\\xC708\xB3C4\xC6B0\\",
+       L"\"C:\\\xC708\xB3C4\xC6B0\\system32\\cmd.exe\" /d /s /c \"\"C:\\\xC708\xB3C4\xC6B0\\Lumora1.bat\"\""},
+      {L"", L"C:\\windows\\", nullptr},
+      {L"C:\\windows\\system32", L"C:\\windows\\", nullptr},
+      {L"C:\\win\"&calc&\"\\system32\\", L"C:\\windows\\", nullptr},
+      {L"C:\\%windir%\\system32\\", L"C:\\windows\\", nullptr},
+      {L"C:\\win^\\system32\\", L"C:\\windows\\", nullptr},
+      {kSystem, L"", nullptr},
+      {kSystem, L"C:\\windows", nullptr},
+      {kSystem, L"C:\\a\"&calc&\"\\", nullptr},
+      {kSystem, L"C:\\a!b!\\", nullptr},
+      {kSystem, L"C:\\a\r\ncalc\\", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::wstring line = L"left over";
+    bool built = BuildBatchCommandLine(c.system, c.folder, &line);
+    EXPECT_EQ(built ? line : L"<refused>", c.line ? c.line : L"<refused>") << c.system << L" " << c.folder;
+    if (!built) {
+      EXPECT_EQ(line, L"");
+    }
+  }
+}
+
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/starter/webpage.h"
 #include "tests/support/peer.h"
@@ -587,39 +590,121 @@ TEST_F(StarterScenario, WizardIsStartedOnlyFromTheWindowsFolder) {
   RemoveDirectoryA(planted.c_str());
 }
 
-TEST_F(StarterScenario, SelfUpdateRunsNoCommandPlantedInTheCurrentFolderOrOnPath) {
-  // The batch file runs with the starter's rights: a taskkill.exe or del.exe
-  // in the folder the browser started it from, or in a folder on PATH, must
-  // not run in place of the system's commands. Each leaves a marker if run.
-  const std::string planted = WindowsFolder() + "..\\zk_planted_commands\\";
-  const char* commands[] = {"taskkill.exe", "del.exe"};
-  ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  for (const char* command : commands) {
-    ASSERT_TRUE(CopyFileA(BinaryPath("tests/standin/standin_planted.exe").c_str(), (planted + command).c_str(), FALSE));
+// An environment variable of this process, which the programs it starts
+// inherit, set for the owner's life and then put back as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    std::vector<char> saved(32767);
+    DWORD length = GetEnvironmentVariableA(name, saved.data(), static_cast<DWORD>(saved.size()));
+    had_ = length > 0 && length < saved.size();
+    if (had_) saved_.assign(saved.data(), length);
+    SetEnvironmentVariableA(name, value.c_str());
   }
-  char path[32767] = {};
-  GetEnvironmentVariableA("PATH", path, sizeof(path));
-  const std::string savedPath = path;
-  for (bool onPath : {false, true}) {
-    SCOPED_TRACE(onPath ? "planted folder first on PATH" : "planted folder current");
+  ~ScopedVariable() { SetEnvironmentVariableA(name_, had_ ? saved_.c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string saved_;
+};
+
+// A variable of the user's own environment key (HKCU\Environment), which
+// every program of the user may write without elevation and from which Wine
+// builds the environment of the programs it starts afresh; set for the
+// owner's life, then put back as it was, so that the later tests of the
+// prefix do not see it.
+class ScopedUserVariable {
+ public:
+  ScopedUserVariable(const char* name, const std::string& value) : name_(name) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Environment", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        &key_, nullptr) != ERROR_SUCCESS) {
+      key_ = nullptr;
+      return;
+    }
+    DWORD size = 0;
+    if (RegQueryValueExA(key_, name, nullptr, &savedType_, nullptr, &size) == ERROR_SUCCESS) {
+      saved_.resize(size);
+      had_ = RegQueryValueExA(key_, name, nullptr, &savedType_, saved_.data(), &size) == ERROR_SUCCESS;
+      saved_.resize(size);
+    }
+    set_ = RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  }
+  ~ScopedUserVariable() {
+    if (!key_) return;
+    if (had_) {
+      RegSetValueExA(key_, name_, 0, savedType_, saved_.data(), static_cast<DWORD>(saved_.size()));
+    } else {
+      RegDeleteValueA(key_, name_);
+    }
+    RegCloseKey(key_);
+  }
+  ScopedUserVariable(const ScopedUserVariable&) = delete;
+  ScopedUserVariable& operator=(const ScopedUserVariable&) = delete;
+  bool IsSet() const { return set_; }
+
+ private:
+  const char* name_;
+  HKEY key_ = nullptr;
+  bool had_ = false;
+  bool set_ = false;
+  DWORD savedType_ = REG_NONE;
+  std::vector<BYTE> saved_;
+};
+
+TEST_F(StarterScenario, SelfUpdateRunsNoProgramThatTheUserPlanted) {
+  // The batch file and its interpreter run with the starter's rights: a
+  // taskkill.exe or del.exe in the folder the browser started the starter
+  // from or in a folder on PATH, and an interpreter that COMSPEC names in the
+  // user's own environment, must not run in place of the system's. Each
+  // planted program leaves a marker if run.
+  const std::string planted = WindowsFolder() + "..\\zk_planted_commands\\";
+  const char* programs[] = {"taskkill.exe", "del.exe", "cmd.exe"};
+  ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  for (const char* program : programs) {
+    ASSERT_TRUE(CopyFileA(BinaryPath("tests/standin/standin_planted.exe").c_str(), (planted + program).c_str(), FALSE));
+  }
+  enum class Plant { kCurrentFolder, kFirstOnPath, kComspec };
+  const std::pair<Plant, const char*> cases[] = {
+      {Plant::kCurrentFolder, "planted folder current"},
+      {Plant::kFirstOnPath, "planted folder first on PATH"},
+      // Wine starts a batch file through whatever COMSPEC names: the user's
+      // key reaches programs started afresh, this process's environment
+      // reaches the starter.
+      {Plant::kComspec, "planted cmd.exe named by COMSPEC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
     RemoveStarterFiles();
     DeleteFileA(RecordPath().c_str());
     ASSERT_TRUE(CopyFileA(BinaryPath("starter/Lumora1.exe").c_str(), Starter().c_str(), FALSE));
-    if (onPath) SetEnvironmentVariableA("PATH", (planted + ";" + savedPath).c_str());
     {
-      CurrentFolder inPlanted(onPath ? WindowsFolder() : planted);
+      std::optional<ScopedVariable> path, comspec;
+      std::optional<ScopedUserVariable> userComspec;
+      if (c.first == Plant::kFirstOnPath) {
+        char old[32767] = {};
+        GetEnvironmentVariableA("PATH", old, sizeof(old));
+        path.emplace("PATH", planted + ";" + old);
+      } else if (c.first == Plant::kComspec) {
+        userComspec.emplace("COMSPEC", planted + "cmd.exe");
+        ASSERT_TRUE(userComspec->IsSet());
+        comspec.emplace("COMSPEC", planted + "cmd.exe");
+      }
+      CurrentFolder inPlanted(c.first == Plant::kCurrentFolder ? planted : WindowsFolder());
       Run("A=\"1\"", "1.0.0.9", "2.0.0.1");
       EXPECT_NE(WaitForRecord().find("NAME:A=1"), std::string::npos);
     }
-    SetEnvironmentVariableA("PATH", savedPath.c_str());
     EXPECT_EQ(FileVersion(Starter()), "1.0.0.9");
     EXPECT_EQ(StarterFiles(), (std::set<std::string>{"Lumora1.exe", "Tesselo1.exe"}));
-    for (const char* command : commands) {
-      EXPECT_EQ(GetFileAttributesA((planted + command + ".ran").c_str()), INVALID_FILE_ATTRIBUTES) << command << " ran";
-      DeleteFileA((planted + command + ".ran").c_str());
+    for (const char* program : programs) {
+      EXPECT_EQ(GetFileAttributesA((planted + program + ".ran").c_str()), INVALID_FILE_ATTRIBUTES) << program << " ran";
+      DeleteFileA((planted + program + ".ran").c_str());
     }
   }
-  for (const char* command : commands) DeleteFileA((planted + command).c_str());
+  for (const char* program : programs) DeleteFileA((planted + program).c_str());
   RemoveDirectoryA(planted.c_str());
 }
 

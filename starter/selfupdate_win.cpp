@@ -1,28 +1,23 @@
 // The starter's self-update and the update wizard's download into the Windows folder.
 #include "starter/selfupdate.h"
 
-// The getter brings the sockets header, which must come before windows.h.
-#include <winsock2.h>
 #include <windows.h>
-#include <wininet.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "_Common/errorcodes.h"
 #include "_Common/fileversioninfo.h"
 #include "_Common/zipreaderw.h"
-#include "_Common/zkgethttp.h"
 #include "framework/file.h"
-#include "framework/scopedhandle.h"
-#include "framework/thread.h"
+#include "starter/archivedownload_win.h"
 #include "starter/downloadbase.h"
 #include "starter/errormessages.h"
 #include "starter/resource_ids.h"
 #include "starter/selfupdate_calls.h"
+#include "starter/starterfiles.h"
 #include "starter/updatebatch.h"
 #include "starter/versiontext.h"
 #include "zksettings.h"
@@ -67,18 +62,29 @@ bool ToAnsiExactly(const std::wstring& text, std::string* ansi) {
   return false;
 }
 
+bool OpenNewFile(CFile& file, const CString& path) {
+  return file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite) != FALSE;
+}
+
+bool WriteAllBytes(CFile& file, const void* data, UINT size) {
+  DWORD written = 0;
+  return SelfUpdateCurrentCalls().writeFile(file.m_hFile, data, size, &written, nullptr) && written == size;
+}
+
 namespace {
 
-const wchar_t kStarterName[] = L"Lumora1";
-const wchar_t kWizardName[] = L"Tesselo1";
-const wchar_t kExe[] = L".exe";
-const wchar_t kTempPrefix[] = L"_temp";
-const wchar_t kMovePrefix[] = L"_move";
-const wchar_t kBatch[] = L".bat";
+using starterfiles::kStarterName;
+using starterfiles::kWizardName;
+using starterfiles::kStarterFile;
+using starterfiles::kWizardFile;
+using starterfiles::kNewStarterFile;
+using starterfiles::kOldStarterFile;
+using starterfiles::kBatchFile;
+
 const wchar_t kZip[] = L".zip";
 
+// The size of one piece of an unpacked entry.
 const UINT kPieceLength = 4096;
-const UINT kCreateFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite;
 
 CString ArchiveName(const wchar_t* program, const CString& version) {
   CString name(program);
@@ -98,9 +104,10 @@ std::wstring SystemFolder() {
 
 // The batch file's bytes (ANSI, every line ended by CR LF), or false when the
 // folder or a value cannot be written so that only the four commands run.
-bool MakeBatchText(const CString& folder, const CString& s, const CString& u, const CString& p, std::string* text) {
+bool MakeBatchText(const std::wstring& systemFolder, const CString& folder, const CString& s, const CString& u,
+                   const CString& p, std::string* text) {
   std::vector<std::wstring> lines;
-  if (!BuildUpdateBatchLines(folder.Str(), SystemFolder(), s.Str(), u.Str(), p.Str(), &lines)) return false;
+  if (!BuildUpdateBatchLines(folder.Str(), systemFolder, s.Str(), u.Str(), p.Str(), &lines)) return false;
   text->clear();
   for (const std::wstring& line : lines) {
     std::string ansi;
@@ -110,24 +117,23 @@ bool MakeBatchText(const CString& folder, const CString& s, const CString& u, co
   return true;
 }
 
-// Writes all size bytes at the file's position; false when not all were written.
-bool WriteAll(CFile& file, const void* data, UINT size) {
-  DWORD written = 0;
-  return SelfUpdateCurrentCalls().writeFile(file.m_hFile, data, size, &written, nullptr) && written == size;
-}
-
 bool WriteWholeFile(const CString& path, const std::string& bytes) {
   CFile file;
-  if (!file.Open(path.GetString(), kCreateFlags)) return false;
-  return WriteAll(file, bytes.data(), static_cast<UINT>(bytes.size()));
+  return OpenNewFile(file, path) && WriteAllBytes(file, bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
-// Starts the batch file hidden, with its own folder (the Windows folder) as
-// its current folder instead of the one this program was started from, which
-// may hold anything. This program's own current folder is kept.
-bool StartBatchFile(const CString& folder, const CString& batchPath) {
-  std::string command;
-  if (!ToAnsiExactly(L"\"" + batchPath.Str() + L"\"", &command)) return false;
+// The command line (ANSI) that runs the batch file through the system
+// folder's interpreter, or false when it cannot be written exactly.
+bool MakeBatchCommand(const std::wstring& systemFolder, const CString& folder, std::string* command) {
+  std::wstring line;
+  return BuildBatchCommandLine(systemFolder, folder.Str(), &line) && ToAnsiExactly(line, command);
+}
+
+// Runs the batch file's command line hidden, with the batch file's own folder
+// (the Windows folder) as its current folder instead of the one this program
+// was started from, which may hold anything. This program's own current
+// folder is kept.
+bool StartBatchFile(const CString& folder, const std::string& command) {
   wchar_t previous[MAX_PATH] = {};
   DWORD length = GetCurrentDirectoryW(MAX_PATH, previous);
   if (!SetCurrentDirectoryW(folder.GetString())) return false;
@@ -151,155 +157,6 @@ class ZipHandle {
   ZipReaderHandle zip_;
 };
 
-// One archive's download on the network side: the getter, the address, the
-// last piece read, and the hand-over of one call at a time between the
-// starter's thread and the thread that makes the calls.
-struct NetworkSide {
-  // The starter's agent text is empty: it names no application to the
-  // server. The archive becomes a program: it comes from the address that
-  // passed the base's test or not at all, so a redirect fails the open.
-  CZKGetHTTPW http{L"", ZKRedirects::kRefuse};
-  CString url;
-  std::vector<char> piece = std::vector<char>(kPieceLength);
-  uint32_t got = 0;
-  // Set before callReady is signalled; no call means that the download is over.
-  int (*call)(NetworkSide&) = nullptr;
-  // Set before callReturned is signalled.
-  int result = 0;
-  ScopedKernelHandle callReady{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-  ScopedKernelHandle callReturned{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-};
-
-UINT ServeNetworkCalls(LPVOID parameter) {
-  std::unique_ptr<std::shared_ptr<NetworkSide>> owner(static_cast<std::shared_ptr<NetworkSide>*>(parameter));
-  NetworkSide& side = **owner;
-  while (WaitForSingleObject(side.callReady.Get(), INFINITE) == WAIT_OBJECT_0) {
-    int (*call)(NetworkSide&) = side.call;
-    if (!call) break;
-    side.result = call(side);
-    SetEvent(side.callReturned.Get());
-  }
-  // Under Wine closing a request may read the rest of its body: here, not on
-  // the starter's thread.
-  side.http.Close();
-  return 0;
-}
-
-// The network calls of one archive's download, each made on a thread of its
-// own and awaited no longer than the download's deadline leaves, from the
-// connect to the last byte. A call that a server holds, with header lines
-// that trickle in, say, outlasts every receive time-out, and closing its
-// request does not end it under Wine: at the deadline the starter gives the
-// call up and goes on, and the thread, which shares the network side, ends
-// once the call returns (by the receive time-out, or with the process).
-class NetworkCalls {
- public:
-  explicit NetworkCalls(const CString& url) : started_(GetTickCount()), side_(std::make_shared<NetworkSide>()) {
-    side_->url = url;
-    if (!side_->callReady.IsValid() || !side_->callReturned.IsValid()) return;
-    auto* shared = new std::shared_ptr<NetworkSide>(side_);
-    serving_ = AfxBeginThread(ServeNetworkCalls, shared) != nullptr;
-    if (!serving_) delete shared;
-  }
-  // Lets the thread end once its call has returned, without waiting for it.
-  ~NetworkCalls() {
-    if (!serving_) return;
-    side_->call = nullptr;
-    SetEvent(side_->callReady.Get());
-  }
-  NetworkCalls(const NetworkCalls&) = delete;
-  NetworkCalls& operator=(const NetworkCalls&) = delete;
-
-  // Makes call on the thread and gives its result; false when there is no
-  // thread or the deadline passes first. After false nothing of the network
-  // side may be touched again.
-  bool Make(int (*call)(NetworkSide&), int& result) {
-    DWORD elapsed = GetTickCount() - started_;
-    if (!serving_ || givenUp_ || elapsed >= g_downloadBounds.deadlineMs) return false;
-    side_->call = call;
-    SetEvent(side_->callReady.Get());
-    if (WaitForSingleObject(side_->callReturned.Get(), g_downloadBounds.deadlineMs - elapsed) != WAIT_OBJECT_0) {
-      givenUp_ = true;  // the thread is still in the call
-      return false;
-    }
-    result = side_->result;
-    return true;
-  }
-  // The network side between two calls.
-  NetworkSide& Side() { return *side_; }
-
- private:
-  const DWORD started_;
-  std::shared_ptr<NetworkSide> side_;
-  bool serving_ = false;
-  bool givenUp_ = false;
-};
-
-// True when the answer announces a body longer than an archive may be.
-bool AnnouncesTooLongBody(const CZKGetHTTPW& http) {
-  wchar_t text[32] = {};
-  DWORD size = sizeof(text);
-  if (!http.Request() || !http.Request()->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, text, &size)) return false;
-  text[31] = L'\0';
-  return _wcstoi64(text, nullptr, 10) > g_downloadBounds.maxArchiveBytes;
-}
-
-// The getter's Open, step by step, so that every receive of the request waits
-// no longer than the whole deadline: a thread given up on a server that falls
-// silent ends by itself. The receive time-out takes effect when the request
-// is sent, so it is set in between.
-int OpenCall(NetworkSide& side) {
-  CZKGetHTTPW& http = side.http;
-  int code = http.Connect(side.url.GetString());
-  if (code != 0) return code;
-  DWORD timeout = g_downloadBounds.deadlineMs;
-  if (http.Request()) {
-    InternetSetOptionW(http.Request()->GetHandle(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-  }
-  code = http.AddRangeHeader(0);
-  return code != 0 ? code : http.SendAndCheckStatus();
-}
-
-// Reads the body bytes that have arrived, at most a piece; got is 0 at the
-// end of the body. A read of a whole piece would wait for 4096 bytes however
-// slowly a server sends them, so the wait is for the next arrival only.
-int ReadCall(NetworkSide& side) {
-  side.got = 0;
-  HINTERNET request = side.http.Request() ? side.http.Request()->GetHandle() : nullptr;
-  DWORD available = 0;
-  if (!request || !InternetQueryDataAvailable(request, &available, 0, 0)) return LauncherError::UPDATEWIZARD_CANT_READ_URL;
-  uint32_t wanted = (available == 0 || available > kPieceLength) ? kPieceLength : available;
-  return side.http.Read(side.piece.data(), wanted, side.got) == 0 ? 0 : LauncherError::UPDATEWIZARD_CANT_READ_URL;
-}
-
-// Copies the answer body into the open file; 0 or 5004/5005. A body longer
-// than an archive may be fails before it passes the bound on the disk.
-int CopyBody(NetworkCalls& calls, CFile& file) {
-  long long total = 0;
-  for (;;) {
-    int code = 0;
-    if (!calls.Make(ReadCall, code) || code != 0) return LauncherError::UPDATEWIZARD_CANT_READ_URL;
-    const NetworkSide& side = calls.Side();
-    if (side.got == 0) return 0;
-    total += side.got;
-    if (total > g_downloadBounds.maxArchiveBytes) return LauncherError::UPDATEWIZARD_CANT_READ_URL;
-    // The rest of the body would reach the disk no better.
-    if (!WriteAll(file, side.piece.data(), side.got)) return LauncherError::UPDATEWIZARD_CANT_WRITE_FILE;
-  }
-}
-
-int Download(const CString& url, const CString& archivePath) {
-  NetworkCalls calls(url);
-  int code = 0;
-  if (!calls.Make(OpenCall, code) || code != 0) return LauncherError::UPDATEWIZARD_CANT_OPEN_URL;
-  if (AnnouncesTooLongBody(calls.Side().http)) return LauncherError::UPDATEWIZARD_CANT_READ_URL;
-  CFile file;
-  if (!file.Open(archivePath.GetString(), kCreateFlags)) return LauncherError::UPDATEWIZARD_CANT_OPEN_FILE;
-  code = CopyBody(calls, file);
-  file.Close();
-  return code;
-}
-
 // Unpacks entry index of the open archive into the open file in pieces; 0 when
 // exactly the entry's size was written, 5009 for a failed write, 5006 when the
 // archive turns out damaged or its pieces do not make up the entry's size (the
@@ -319,7 +176,7 @@ int UnpackEntry(ZipReaderHandle zip, int index, const ZipEntryInfoW& entry, CFil
     // size is reached is more than the entry holds.
     long long piece = std::min<long long>(kPieceLength, size - written);
     if (piece <= 0) return LauncherError::UPDATEWIZARD_CANT_OPEN_ZIP;
-    if (!WriteAll(file, buffer.data(), static_cast<UINT>(piece))) return LauncherError::UPDATEWIZARD_CANT_WRITE_WIZARDFILE;
+    if (!WriteAllBytes(file, buffer.data(), static_cast<UINT>(piece))) return LauncherError::UPDATEWIZARD_CANT_WRITE_WIZARDFILE;
     written += piece;
   }
 }
@@ -341,7 +198,7 @@ int ExtractArchiveEntry(const CString& folder, const CString& archivePath, const
     code = LauncherError::UPDATEWIZARD_CANT_OPEN_ZIP;  // a program of that size is no program of ours: the old one stays
   } else {
     CFile file;
-    if (!file.Open(unpackPath.GetString(), kCreateFlags)) {
+    if (!OpenNewFile(file, unpackPath)) {
       code = LauncherError::UPDATEWIZARD_CANT_OPEN_WIZARDFILE;
     } else if ((code = UnpackEntry(zip.Get(), index, entry, file)) != 0) {
       file.Close();
@@ -381,23 +238,28 @@ int DownloadAndExtract(CString folder, CString archiveName, CString entryName, C
   url += L"Pelto/";
   url += archiveName;
   CString archivePath = folder + archiveName;
-  int code = Download(url, archivePath);
+  int code = DownloadArchive(url, archivePath);
   if (code == 0) code = ExtractArchiveEntry(folder, archivePath, entryName, targetName);
   DeleteFileW(archivePath.GetString());
   return code;
 }
 
 bool UpdateStarter(CString folder, CString sVersion, CString uVersion, CString publish, CString customUpdateUrl) {
-  CString starter = CString(kStarterName) + kExe;
-  CString newStarter = CString(kTempPrefix) + starter;
-  CString oldStarter = CString(kMovePrefix) + starter;
-  CString batchPath = folder + kStarterName + kBatch;
+  const CString starter(kStarterFile);
+  const CString newStarter(kNewStarterFile);
+  const CString oldStarter(kOldStarterFile);
+  const CString batchPath = folder + kBatchFile;
   // The version names the archive, and the batch file runs with this
-  // program's rights: a version that is not plain, and values from the web
-  // page that the command interpreter would act on, end the update before
-  // anything is requested, written, moved or deleted.
-  std::string batchText;
-  if (!IsPlainVersionText(sVersion.Str()) || !MakeBatchText(folder, sVersion, uVersion, publish, &batchText)) {
+  // program's rights: a version that is not plain, values from the web page
+  // that the command interpreter would act on, and a system folder that
+  // cannot be had or written safely (its taskkill and its cmd.exe are named
+  // by their paths) end the update before anything is requested, written,
+  // moved or deleted.
+  const std::wstring systemFolder = SystemFolder();
+  std::string batchText, batchCommand;
+  if (!IsPlainVersionText(sVersion.Str()) ||
+      !MakeBatchText(systemFolder, folder, sVersion, uVersion, publish, &batchText) ||
+      !MakeBatchCommand(systemFolder, folder, &batchCommand)) {
     ShowErrorMessage(IDS_STARTER_UPDATE_FAILED);
     return false;
   }
@@ -418,7 +280,7 @@ bool UpdateStarter(CString folder, CString sVersion, CString uVersion, CString p
     ShowErrorMessage(IDS_STARTER_UPDATE_FAILED);
     return false;
   }
-  if (!WriteWholeFile(batchPath, batchText) || !StartBatchFile(folder, batchPath)) {
+  if (!WriteWholeFile(batchPath, batchText) || !StartBatchFile(folder, batchCommand)) {
     // Nobody would restart the starter: take the new file out again so that
     // the caller puts the old one back and goes on with it.
     DeleteFileW(batchPath.GetString());
@@ -430,7 +292,7 @@ bool UpdateStarter(CString folder, CString sVersion, CString uVersion, CString p
 }
 
 bool UpdateWizardIfNeeded(CString folder, CString uVersion, CString customUpdateUrl) {
-  CString wizard = CString(kWizardName) + kExe;
+  const CString wizard(kWizardFile);
   if (!IsUpdateNeeded(folder, wizard, uVersion)) return true;
   // The version names the archive that is written and deleted here.
   if (!IsPlainVersionText(uVersion.Str()) ||
