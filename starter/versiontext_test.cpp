@@ -37,6 +37,31 @@ TEST(VersionText, RequiredIsNewerByTextOrder) {
   }
 }
 
+// The trusted download bases are checked with it: every character of the
+// prefix counts, its last one (a base's final "/") included.
+TEST(VersionText, BeginsWithComparesThePrefixWhole) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* prefix;
+    bool begins;
+  } cases[] = {
+      {L"http://dl.zkgames.test/web/", L"http://dl.zkgames.test/", true},
+      {L"http://dl.zkgames.test/", L"http://dl.zkgames.test/", true},
+      {L"HTTP://DL.ZKGames.test/", L"http://dl.zkgames.TEST/", true},  // A-Z folded
+      {L"http://dl.zkgames.test.evil.test/", L"http://dl.zkgames.test/", false},
+      {L"http://dl.zkgames.test:8080/", L"http://dl.zkgames.test:80/", false},
+      {L"http://dl.zkgames.test", L"http://dl.zkgames.test/", false},  // shorter than the prefix
+      {L"x", L"y", false},
+      {L"[", L"{", false},  // only A-Z fold: '[' is no upper-case '{'
+      {L"À", L"à", false},
+      {L"x", L"", true},
+      {L"", L"", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BeginsWithIgnoringCase(c.text, c.prefix), c.begins) << c.text << L" / " << c.prefix;
+  }
+}
+
 TEST(VersionText, OnlyPlainVersionsMayNameAnArchive) {
   struct Case {
     std::wstring version;

@@ -30,12 +30,13 @@ if(ZK_WINDOWS)
   set(zk_wizard_state ${CMAKE_CURRENT_BINARY_DIR}/wizard-peers)
   add_test(NAME wizard_fixture
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wizard/wizard-fixture ${zk_wizard_state} ${ZK_PORT_WIZARD_PORTAL}
-            $<TARGET_FILE:wizard_standin_quillan_new> ${zk_wizard_fault_port} ${ZK_WIZARD_MAX_PROGRAM_ARCHIVE_BYTES})
-  # Two addresses under the roots answer with a redirect to the fault server,
-  # another host to the wizard.
+            $<TARGET_FILE:wizard_standin_quillan_new> ${zk_wizard_fault_port} ${ZK_WIZARD_MAX_PROGRAM_ARCHIVE_BYTES}
+            $<TARGET_FILE:wizard_standin_quillan_old>)
+  # Three addresses under the roots answer with a redirect to the fault
+  # server, another host to the wizard.
   set(zk_wizard_fault_root "http://127.0.0.1:${zk_wizard_fault_port}")
   set(zk_wizard_redirects "")
-  foreach(zk_moved movedzip/Quillan1.zip movedlist/CorvaliseAvatar_hash.htm)
+  foreach(zk_moved movedzip/Quillan1.zip movedlist/CorvaliseAvatar_hash.htm movedscript/CorvaliseAvatar.htm)
     string(APPEND zk_wizard_redirects
       " location = /${zk_moved} { return 302 ${zk_wizard_fault_root}/${zk_moved}$<SEMICOLON> }")
   endforeach()

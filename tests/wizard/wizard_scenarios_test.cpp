@@ -555,33 +555,60 @@ TEST_F(WizardScenarioTest, AForeignProgramArchiveIsRefusedOnAFreshPC) {
   EXPECT_EQ(GetFileAttributesA(InstalledProgram().c_str()), INVALID_FILE_ATTRIBUTES) << "a program was installed";
 }
 
-// Addresses under the roots that answer with a redirect to another host (the
-// fault server, which serves a zip that the hash list passes and a hash list
-// that refuses the zip): the zip and the hash list come from those roots or
-// not at all, and the other host sees no request.
+// The patch script's message box for a failure of its parse: "Line <n> : "
+// and the text of id, with the parse caption (id 9).
+std::string PatchScriptParseBox(int line, unsigned id) {
+  std::string caption, text;
+  for (const wizardtexts::Text& t : wizardtexts::kPatchScriptTexts) {
+    if (t.id == 9) caption = t.utf8;
+    if (t.id == id) text = t.utf8;
+  }
+  return "CAPTION:" + caption + "\nTEXT:Line " + std::to_string(line) + " : " + text + "\n";
+}
+
+// Addresses under the roots that answer with a redirect to another host, the
+// fault server: the patch script, the zip and the hash list come from those
+// roots or not at all, and the other host sees no request.
 TEST_F(WizardScenarioTest, RedirectsOffTheRootsAreNotFollowed) {
   struct Case {
     const char* name;
     const char* fixture_case;
-    const char* box_code;  // the code of box 30, or null when the program starts
+    const char* installed;  // as Install takes it
+    // The boxes shown, in their order; none when the zip's program is
+    // installed and started.
+    std::vector<std::string> boxes;
   } cases[] = {
+      // The script there would pin the older program, which lies under the
+      // root with its own digest. Unfollowed, the redirect's own answer is
+      // read as the script: an HTML page, refused at its first line.
+      {"patch script", "movedscript", "same",
+       {PatchScriptParseBox(1, 5), Box(kErrorText, "CANT_READPATCHSCRIPT")}},
       // A redirected zip fails to open as an unreachable one would.
-      {"program archive", "movedzip", "UPDATEWIZARD_CANT_OPEN_URL"},
-      // Without its hash list the zip is held to the patch script's digest, which it matches.
-      {"hash list", "movedlist", nullptr},
+      {"program archive", "movedzip", "none", {Box(kErrorText, "UPDATEWIZARD_CANT_OPEN_URL")}},
+      // The list there would refuse the zip. Unfollowed, the list is
+      // unreachable, and an unreachable list leaves the check lenient: the
+      // zip is installed whether or not it matches the patch script's
+      // digest (here it does, which the case does not rely on).
+      {"hash list", "movedlist", "none", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Install("none");
+    const std::string before = Install(c.installed);
     const std::string asked = HostPath(Env("ZK_WIZARD_STATE") + "/fault/requests/" + c.fixture_case + ".req");
     DeleteFileA(asked.c_str());
     Record record;
-    zktest::BoxWatch watch(1, 120000);
+    zktest::BoxWatch watch(c.boxes.empty() ? 1 : static_cast<int>(c.boxes.size()), 120000);
     ASSERT_EQ(RunWizard(Parameters(c.fixture_case)), 0);
-    if (c.box_code) {
-      EXPECT_EQ(watch.Wait(), Box(kErrorText, c.box_code));
+    if (!c.boxes.empty()) {
+      std::string shown;
+      for (const std::string& box : c.boxes) shown += box;
+      EXPECT_EQ(watch.Wait(), shown);
       EXPECT_EQ(record.Wait(), "") << "Quillan1.exe was started";
-      EXPECT_EQ(GetFileAttributesA(InstalledProgram().c_str()), INVALID_FILE_ATTRIBUTES) << "a program was installed";
+      if (before.empty()) {
+        EXPECT_EQ(GetFileAttributesA(InstalledProgram().c_str()), INVALID_FILE_ATTRIBUTES) << "a program was installed";
+      } else {
+        EXPECT_TRUE(zktest::ReadFileBytes(InstalledProgram()) == before) << "the installed program changed";
+      }
     } else {
       EXPECT_NE(record.Wait().find("NAME:ProgName=Corvalise\n"), std::string::npos) << "Quillan1.exe was not started";
       EXPECT_TRUE(zktest::ReadFileBytes(InstalledProgram()) == zktest::ReadFileBytes(StandIn("new")))

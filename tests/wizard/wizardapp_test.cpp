@@ -27,16 +27,9 @@ TEST(WizardAppTest, AvatarAddressMustBeginWithTheRoot) {
       {"http://patch1.zkgames.test:301090/x", 2002},  // the root's final "/" counts
       {"", 2002},
       {nullptr, 2002},
-      // Under the root, but able to leave it once decoded or split.
+      // Under the root, but not plain URL text (the rule's own cases are in
+      // _Common/zkurltext_test.cpp): it could leave the root once decoded.
       {"http://patch1.zkgames.test:30109/a/../../CorvaliseAvatar.htm", 2002},
-      {"http://patch1.zkgames.test:30109/%2e%2e/CorvaliseAvatar.htm", 2002},
-      {"http://patch1.zkgames.test:30109/..\\x\\CorvaliseAvatar.htm", 2002},
-      {"http://patch1.zkgames.test:30109/@evil.test/CorvaliseAvatar.htm", 2002},
-      {"http://patch1.zkgames.test:30109/x.htm\r\nHost: evil.test", 2002},
-      {"http://patch1.zkgames.test:30109/\xA3\xAE\xA3\xAE\xA3\xAFx.htm", 2002},  // 949's "．．／"
-      // A fragment is never sent: "x.txt#.htm" would fetch x.txt as the
-      // script and as the hash list alike.
-      {"http://patch1.zkgames.test:30109/x.txt#.htm", 2002},
       // The script's address may carry a query for the portal's server.
       {"http://patch1.zkgames.test:30109/CorvaliseAvatar.htm?v=20240101&game=1", 0},
   };
