@@ -1,5 +1,7 @@
-# Sourced by cmake/wine-run and scripts/wine-env.sh: the Wine that runs one
-# Windows build's programs, and every Wine tool through that same Wine.
+# Sourced by cmake/wine-run and scripts/wine-env.sh, and by every script that
+# builds Windows programs: the Wine that runs one Windows build's programs,
+# every Wine tool through that same Wine, and the machine and build folder a
+# run takes.
 #   zk_select_wine <i686|x86_64>   the build's machine
 # i686: the shipped 32-bit programs, under the 32-bit loader in a win32 prefix.
 # x86_64: the test build of a machine that runs no 32-bit code, under the
@@ -8,7 +10,14 @@
 # ZK_WINE_DIR is the loaders' folder (default Debian's /usr/lib/wine).
 # Sets and exports WINEARCH, ZK_WINE (the loader) and ZK_WINESERVER;
 # WINELOADER names the 64-bit loader, so that what Wine starts on a program's
-# behalf takes the same one.
+# behalf takes the same one. Exports the environment every Wine process of
+# the project runs in, here alone: WINEDEBUG (default -all), WINEDLLOVERRIDES
+# (default: no Mono, no Gecko, and no menu builder, which would write menu
+# entries into the home folder and leave an explorer.exe behind in every new
+# prefix) and the Korean locale, whose ANSI code page 949 the update
+# wizard's texts need.
+zk_tools_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
 zk_select_wine() {
   local dir=${ZK_WINE_DIR:-/usr/lib/wine}
   case "$1" in
@@ -27,6 +36,9 @@ zk_select_wine() {
       ;;
   esac
   export ZK_WINE ZK_WINESERVER ZK_WIN_MACHINE=$1
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+  export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
 }
 
 # The chosen Wine and its tools: zk_wine <program> [args] (wineboot, reg,
@@ -35,40 +47,58 @@ zk_wine() { "$ZK_WINE" "$@"; }
 zk_wineserver() { "$ZK_WINESERVER" "$@"; }
 zk_winepath() { "$ZK_WINE" winepath.exe "$@"; }
 
-# Fails, with one line that names the cause and the fix, when the chosen
-# Wine does not run here; decided by running it.
-zk_check_wine() {
-  local package=wine32:i386
-  [ "$ZK_WIN_MACHINE" = i686 ] || package=wine64
+# Fails, with one line that names the cause and the fix, when the Wine of
+# machine $1 does not run here; decided by running it. Every script checks
+# so before it builds. The shell's own choice of Wine stays as it was.
+zk_check_wine() (  # <i686|x86_64>
+  zk_select_wine "$1" || exit 2
+  package=wine32:i386
+  [ "$1" = i686 ] || package=wine64
   if [ ! -x "$ZK_WINE" ]; then
-    echo "no Windows test can run: the Wine loader for the $ZK_WIN_MACHINE programs ($ZK_WINE) is not installed; install Debian's $package package (scripts/install-deps does, as root)" >&2
-    return 1
+    echo "no Windows test can run: the Wine loader for the $1 programs ($ZK_WINE) is not installed; install Debian's $package package (scripts/install-deps does, as root)" >&2
+    exit 1
   fi
   if ! "$ZK_WINE" --version >/dev/null 2>&1; then
-    echo "no Windows test can run: the Wine loader for the $ZK_WIN_MACHINE programs ($ZK_WINE) is installed but does not run on this machine; reinstall Debian's $package package (scripts/install-deps does, as root)" >&2
-    return 1
+    echo "no Windows test can run: the Wine loader for the $1 programs ($ZK_WINE) is installed but does not run on this machine; reinstall Debian's $package package (scripts/install-deps does, as root)" >&2
+    exit 1
   fi
-}
+)
 
-# The Windows machine a run takes (the demo, the benchmarks): ZK_WIN_MACHINE
-# when this machine runs its programs, else the first that
-# scripts/win-machines finds (i686 wherever 32-bit code runs). Prints it;
-# the verdict goes to stderr.
-zk_pick_machine() {  # <checkout>
+# The Windows machines a run takes, in the order scripts/win-machines finds
+# them (i686 first wherever 32-bit code runs): with "all" every one this
+# machine runs (the suites of scripts/test), else the first (the demo, the
+# benchmarks, a prefix of scripts/wine-env.sh). ZK_WIN_MACHINE, when set,
+# narrows either to itself, and must be one that this machine runs. Prints
+# them; the verdict and a refusal go to stderr.
+zk_pick_machine() {  # [all]
   local machines
-  machines=$("$1/scripts/win-machines") || return 1
-  if [ -z "${ZK_WIN_MACHINE:-}" ]; then
+  machines=$("$zk_tools_root/scripts/win-machines") || return 1
+  if [ -n "${ZK_WIN_MACHINE:-}" ]; then
+    case " $machines " in
+      *" $ZK_WIN_MACHINE "*) echo "$ZK_WIN_MACHINE" ;;
+      *) echo "ZK_WIN_MACHINE=$ZK_WIN_MACHINE: this machine runs only the $machines programs" >&2; return 1 ;;
+    esac
+  elif [ "${1:-}" = all ]; then
+    echo "$machines"
+  else
     echo "${machines%% *}"
-    return 0
   fi
-  case " $machines " in
-    *" $ZK_WIN_MACHINE "*) echo "$ZK_WIN_MACHINE" ;;
-    *) echo "ZK_WIN_MACHINE=$ZK_WIN_MACHINE: this machine runs only the $machines programs" >&2; return 1 ;;
-  esac
 }
 
 # The build folder of a machine's programs: the i686 folder's name as it
-# stands, with "64" added for the x86_64 build.
+# stands, with "64" added for the x86_64 build. Every script names a Windows
+# build folder through it.
 zk_win_folder() {  # <i686 folder> <machine>
   if [ "$2" = i686 ]; then echo "$1"; else echo "${1}64"; fi
+}
+
+# Configures a machine's Windows build for release in its folder: the
+# machine's toolchain, Crypto++ built for it (once per machine, into the cache
+# of scripts/build-cryptopp-mingw) and the port base that the run reserved.
+# Every script that builds Windows programs configures through it.
+zk_configure_win() {  # <folder> <machine> <port base>
+  local cryptopp
+  cryptopp=$("$zk_tools_root/scripts/build-cryptopp-mingw" "$2" | tail -n1) || return 1
+  cmake -S "$zk_tools_root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZK_PORT_BASE="$3" \
+    -DCMAKE_TOOLCHAIN_FILE="$zk_tools_root/cmake/toolchain-mingw-$2.cmake" -DZK_CRYPTOPP_DIR="$cryptopp" >/dev/null
 }

@@ -12,13 +12,14 @@
 # Each script's run gets a new prefix (zk_new_prefix, a copy of a template
 # made once per Wine version and architecture), removed when the run ends
 # (zk_stop_wine), and an X display that no other program uses
-# (zk_start_own_display). Every Wine tool goes through the chosen Wine
-# (zk_wine, zk_wineserver, zk_winepath of cmake/wine-tools.sh).
+# (zk_start_own_display). Every Wine tool goes through the chosen Wine, in the
+# environment that its choice sets (zk_select_wine, zk_wine, zk_wineserver,
+# zk_winepath of cmake/wine-tools.sh).
 
 zk_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$zk_checkout/cmake/wine-tools.sh"
 if [ -z "${ZK_WIN_MACHINE:-}" ]; then
-  ZK_WIN_MACHINE=$(zk_pick_machine "$zk_checkout") || return 2
+  ZK_WIN_MACHINE=$(zk_pick_machine) || return 2
 fi
 zk_select_wine "$ZK_WIN_MACHINE" || return 2
 : "${ZK_WINE_NAME:=test}"
@@ -27,13 +28,7 @@ export ZK_WINE_NAME
 export ZK_WINE_ROOT=${ZK_WINE_ROOT:-${ZK_BUILD_ROOT:-$zk_checkout/build}/wine}
 # Never a WINEPREFIX from outside: a run's prefix is deleted and made anew.
 export WINEPREFIX=$ZK_WINE_ROOT/$ZK_WINE_NAME-$WINEARCH
-export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono, no Gecko, and no menu builder: it would write menu entries into the
-# home folder and leave an explorer.exe behind in every new prefix.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export DISPLAY=:$ZK_DISPLAY
-export LANG=ko_KR.UTF-8
-export LC_ALL=ko_KR.UTF-8
 
 ZK_XVFB_PID=
 
