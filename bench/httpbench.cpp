@@ -58,67 +58,205 @@ long long ReadAll(IZKGetHTTP& getter, const char* url, double* least, double* mo
   return code == 0 ? static_cast<long long>(total) : -1;
 }
 
-// Seconds of one resumable download of url into local_path; negative when it failed.
-double TimedDownload(const std::string& url, const char* local_path) {
-  const double start = Now();
+// Times the phases of one download through its callback: OnStart comes once
+// the size is known and the local file is open, OnTransferStart once the
+// getter's answer is open, the last OnData once every byte is written, and
+// OnFinished once the file and the getters are closed. The clock is read
+// five times per download, not per piece.
+class PhaseClock : public IHttpDownloadCallback {
+ public:
+  double start = 0, opened = 0, transfer = 0, written = 0, finished = 0;
+
+  BOOL ConfirmResume(LPCSTR) override { return TRUE; }
+  int IsStopRequested() override { return 0; }
+  void OnStart(int64_t total, int64_t) override {
+    total_ = total;
+    opened = Now();
+  }
+  void OnTransferStart(int64_t, int64_t) override { transfer = Now(); }
+  void OnData(const void*, unsigned length) override {
+    bytes_ += length;
+    if (bytes_ == total_) written = Now();
+  }
+  void OnFinished(int, LPCSTR) override { finished = Now(); }
+
+  bool Done() const { return written > 0 && finished >= written; }
+  double Seconds() const { return finished - start; }
+
+ private:
+  int64_t total_ = -1, bytes_ = 0;
+};
+
+// One resumable download of url into local_path, timed; Done() tells whether it worked.
+PhaseClock TimedDownload(const std::string& url, const char* local_path) {
+  PhaseClock clock;
   CZKHttpDownload download(1);
-  download.Init(url.c_str(), local_path, nullptr);
+  download.Init(url.c_str(), local_path, &clock);
   CStringA detail;
-  const int code = download.Download(detail);
-  const double seconds = Now() - start;
+  clock.start = Now();
+  if (download.Download(detail) != 0) clock.written = 0;
   DeleteFileA(local_path);
-  return code == 0 ? seconds : -1;
+  return clock;
 }
 
-// Of rounds of (ours, reference) seconds, prints the round whose ratio is the median.
-void PrintMedianRound(const char* name, std::vector<std::pair<double, double>> rounds, const char* goal) {
-  std::sort(rounds.begin(), rounds.end(), [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+// Seconds of the download's own work done bare; seconds is negative when it failed.
+struct ReadWrite {
+  double seconds = -1, open = 0, reads = 0, writes = 0, close = 0;
+};
+
+// The download's own work done bare: the framework getter's plain read, each
+// piece written with WriteFile to a file created as the download creates its
+// own (write access, others may read, opened always), closed at the end.
+// With split, the clock is also read around each read and each write.
+ReadWrite TimedReadAndWrite(const std::string& url, const char* local_path, bool split) {
+  ReadWrite took;
+  static char buffer[CZKHttpDownload::kBufferSize];
+  const double start = Now();
+  double close_start = 0;
+  bool ok = false;
+  {
+    CZKGetHTTP getter;
+    HANDLE file =
+        CreateFileA(local_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ok = file != INVALID_HANDLE_VALUE && getter.Open(url.c_str(), 0) == 0;
+    took.open = Now() - start;
+    uint32_t got = 0;
+    while (ok) {
+      const double read_start = split ? Now() : 0;
+      ok = getter.Read(buffer, sizeof(buffer), got) == 0;
+      if (!ok || got == 0) break;
+      const double write_start = split ? Now() : 0;
+      DWORD written = 0;
+      ok = WriteFile(file, buffer, got, &written, nullptr) && written == got;
+      if (split) {
+        took.reads += write_start - read_start;
+        took.writes += Now() - write_start;
+      }
+    }
+    close_start = Now();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  }
+  const double end = Now();
+  took.close = end - close_start;
+  if (ok) took.seconds = end - start;
+  DeleteFileA(local_path);
+  return took;
+}
+
+// One round of the download benchmark.
+struct DownloadRound {
+  double read = 0, probe = 0;
+  ReadWrite bare, split;
+  PhaseClock cold, warm;
+};
+
+// The median over the rounds of one figure.
+template <typename Figure>
+double Median(const std::vector<DownloadRound>& rounds, Figure figure) {
+  std::vector<double> values;
+  for (const DownloadRound& round : rounds) values.push_back(figure(round));
+  std::sort(values.begin(), values.end());
+  return values[(values.size() - 1) / 2];
+}
+
+// Of the rounds, prints the one whose ratio ours / reference is the median.
+template <typename Ours, typename Reference>
+void PrintMedianRound(const std::string& name, const std::vector<DownloadRound>& rounds, Ours ours,
+                      const char* reference_name, Reference reference, const char* goal) {
+  std::vector<std::pair<double, double>> pairs;
+  for (const DownloadRound& round : rounds) pairs.emplace_back(ours(round), reference(round));
+  std::sort(pairs.begin(), pairs.end(), [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
     return a.first / a.second < b.first / b.second;
   });
-  const std::pair<double, double>& median = rounds[(rounds.size() - 1) / 2];
-  std::printf("BENCH %s %.2f s framework-getter-read %.2f %.3f %s\n", name, median.first, median.second,
+  const std::pair<double, double>& median = pairs[(pairs.size() - 1) / 2];
+  std::printf("BENCH %s %.2f s %s %.2f %.3f %s\n", name.c_str(), median.first, reference_name, median.second,
               median.first / median.second, goal);
 }
 
-// The download as the program makes it (size probe and transfer), and again
-// for a URL whose size is already known, each beside the framework getter's
-// plain read in the same round; then the size probe alone. Each URL differs by
-// its query, so that each download meets the size cache as intended.
-int Download(const std::string& url, const char* local_path) {
-  std::vector<std::pair<double, double>> cold, warm, probe;
+// Runs one round: the plain read, the same work done bare, the download as the
+// program makes it (size probe and transfer), the size probe alone and the
+// download of a URL whose size it has just measured, then the bare work with
+// its calls timed. Each URL differs by its query, so that each download meets
+// the size cache as intended. The bytes read, or -1 when a step failed.
+long long RunRound(int number, const std::string& url, const char* local_path, DownloadRound& round) {
+  double least = 1e9, most = 0;
+  double start = Now();
   long long plain = 0;
-  for (int round = 0; round < 3; ++round) {
-    double least = 1e9, most = 0;
-    double start = Now();
-    {
-      CZKGetHTTP getter;
-      plain = ReadAll(getter, url.c_str(), &least, &most);
-    }
-    const double read_seconds = Now() - start;
-    const std::string query = "?round=" + std::to_string(round);
-    const double cold_seconds = TimedDownload(url + query + "-cold", local_path);
-
-    const std::string known = url + query + "-known";
-    int64_t size = 0;
-    start = Now();
-    GetUrlFileSize(known.c_str(), size);
-    const double probe_seconds = Now() - start;
-    const double warm_seconds = TimedDownload(known, local_path);
-    if (plain <= 0 || cold_seconds < 0 || warm_seconds < 0 || size != plain) {
-      std::printf("download failed: read %lld bytes, size %lld, downloads %.2f s and %.2f s\n", plain,
-                  static_cast<long long>(size), cold_seconds, warm_seconds);
-      return 1;
-    }
-    std::printf("round %d: read %.2f s, download %.2f s, size probe %.2f s, download of a known size %.2f s\n", round,
-                read_seconds, cold_seconds, probe_seconds, warm_seconds);
-    cold.emplace_back(cold_seconds, read_seconds);
-    warm.emplace_back(warm_seconds, read_seconds);
-    probe.emplace_back(probe_seconds, read_seconds);
+  {
+    CZKGetHTTP getter;
+    plain = ReadAll(getter, url.c_str(), &least, &most);
   }
-  const std::string mib = std::to_string(plain >> 20);
-  PrintMedianRound(("download-" + mib + "MiB").c_str(), cold, "<=1.2");
-  PrintMedianRound(("download-" + mib + "MiB-size-known").c_str(), warm, "<=1.2");
-  PrintMedianRound(("size-probe-" + mib + "MiB").c_str(), probe, "-");
+  round.read = Now() - start;
+  round.bare = TimedReadAndWrite(url, local_path, false);
+  const std::string query = "?round=" + std::to_string(number);
+  round.cold = TimedDownload(url + query + "-cold", local_path);
+  const std::string known = url + query + "-known";
+  int64_t size = 0;
+  start = Now();
+  GetUrlFileSize(known.c_str(), size);
+  round.probe = Now() - start;
+  round.warm = TimedDownload(known, local_path);
+  round.split = TimedReadAndWrite(url, local_path, true);
+  if (plain <= 0 || size != plain || round.bare.seconds < 0 || round.split.seconds < 0 || !round.cold.Done() ||
+      !round.warm.Done()) {
+    std::printf("download failed: read %lld bytes, size %lld, read and write %.2f s, downloads %s and %s\n", plain,
+                static_cast<long long>(size), round.bare.seconds, round.cold.Done() ? "done" : "failed",
+                round.warm.Done() ? "done" : "failed");
+    return -1;
+  }
+  std::printf(
+      "round %d: read %.2f s, read and write %.2f s, download %.2f s, size probe %.2f s, download of a known size "
+      "%.2f s\n",
+      number, round.read, round.bare.seconds, round.cold.Seconds(), round.probe, round.warm.Seconds());
+  return plain;
+}
+
+// Where the time goes, medians of the rounds: the phases of both downloads
+// and the calls of the bare work.
+void PrintPhases(const std::vector<DownloadRound>& rounds) {
+  for (const bool known : {false, true}) {
+    auto clock = [known](const DownloadRound& round) { return known ? round.warm : round.cold; };
+    std::printf(
+        "%s phases, medians (s): size %s and local file open %.3f, getter open %.3f, reads and writes %.3f, last "
+        "read and closes %.3f\n",
+        known ? "download of a known size" : "download", known ? "from the cache" : "probe",
+        Median(rounds, [&](const DownloadRound& r) { return clock(r).opened - clock(r).start; }),
+        Median(rounds, [&](const DownloadRound& r) { return clock(r).transfer - clock(r).opened; }),
+        Median(rounds, [&](const DownloadRound& r) { return clock(r).written - clock(r).transfer; }),
+        Median(rounds, [&](const DownloadRound& r) { return clock(r).finished - clock(r).written; }));
+  }
+  std::printf(
+      "read and write with the clock read around each call, medians (s): total %.3f, open %.3f, reads %.3f, writes "
+      "%.3f, closes %.3f\n",
+      Median(rounds, [](const DownloadRound& r) { return r.split.seconds; }),
+      Median(rounds, [](const DownloadRound& r) { return r.split.open; }),
+      Median(rounds, [](const DownloadRound& r) { return r.split.reads; }),
+      Median(rounds, [](const DownloadRound& r) { return r.split.writes; }),
+      Median(rounds, [](const DownloadRound& r) { return r.split.close; }));
+}
+
+// The download, and the download of a known size, each beside the same work
+// done bare (the framework getter's plain read with a write of each piece) in
+// the same round; the bare work beside the plain read alone, which shows what
+// the writes cost; the size probe alone; then where the time goes.
+int Download(const std::string& url, const char* local_path) {
+  std::vector<DownloadRound> rounds(5);
+  long long plain = 0;
+  for (size_t i = 0; i < rounds.size(); ++i) {
+    plain = RunRound(static_cast<int>(i), url, local_path, rounds[i]);
+    if (plain < 0) return 1;
+  }
+  const std::string mib = std::to_string(plain >> 20) + "MiB";
+  auto cold = [](const DownloadRound& r) { return r.cold.Seconds(); };
+  auto warm = [](const DownloadRound& r) { return r.warm.Seconds(); };
+  auto bare = [](const DownloadRound& r) { return r.bare.seconds; };
+  auto read = [](const DownloadRound& r) { return r.read; };
+  auto probe = [](const DownloadRound& r) { return r.probe; };
+  PrintMedianRound("download-" + mib, rounds, cold, "read-and-write", bare, "<=1.2");
+  PrintMedianRound("download-" + mib + "-size-known", rounds, warm, "read-and-write", bare, "<=1.2");
+  PrintMedianRound("read-and-write-" + mib, rounds, bare, "framework-getter-read", read, "-");
+  PrintMedianRound("size-probe-" + mib, rounds, probe, "framework-getter-read", read, "-");
+  PrintPhases(rounds);
   return 0;
 }
 
