@@ -1,8 +1,9 @@
 # The project's own scripts: the reservation of a run's ports, the re-basing
 # of a configured folder, the source lists of install-deps, the configure
 # step's refusal of a root without its final "/", and the verdict on what this
-# machine runs with the stop of a run that no Wine can serve. Native build
-# only: they run no program under Wine.
+# machine runs with the stop of a run that no Wine can serve, and the fixed
+# address layout that Wine's programs are started with. Native build only:
+# they run no program under Wine.
 if(NOT ZK_WINDOWS)
   add_test(NAME port_range_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/port-range-test ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/port-range-test)
@@ -15,4 +16,7 @@ if(NOT ZK_WINDOWS)
             ${CMAKE_CURRENT_BINARY_DIR}/settings-roots-test)
   add_test(NAME no_wine_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/no-wine-test ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/no-wine-test)
+  add_test(NAME wine_layout_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-layout-test ${CMAKE_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/wine-layout-test)
 endif()
