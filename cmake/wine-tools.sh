@@ -41,11 +41,22 @@ zk_select_wine() {
   export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
 }
 
+# Wine runs with the address layout fixed (setarch -R; every program that it
+# starts inherits that). Debian's Wine comes without the preloader that would
+# keep the ranges a Windows process needs free before Linux places anything
+# in them: each process claims them only once it runs, and a 64-bit process's
+# heap, which Linux puts at random in the gigabyte above the loader, covers
+# the page of the shared user data (0x7ffe0000) in about one start of 8000.
+# That process ends at once ("failed to map the shared user data", hidden by
+# WINEDEBUG=-all) and its parent's CreateProcess fails with error 1359. Without
+# the randomness the heap begins right after the loader, far below that page.
+zk_fixed_layout=(setarch -R)
+
 # The chosen Wine and its tools: zk_wine <program> [args] (wineboot, reg,
 # cmd and winepath are programs of the prefix), zk_wineserver [args].
-zk_wine() { "$ZK_WINE" "$@"; }
+zk_wine() { "${zk_fixed_layout[@]}" "$ZK_WINE" "$@"; }
 zk_wineserver() { "$ZK_WINESERVER" "$@"; }
-zk_winepath() { "$ZK_WINE" winepath.exe "$@"; }
+zk_winepath() { zk_wine winepath.exe "$@"; }
 
 # Fails, with one line that names the cause and the fix, when the Wine of
 # machine $1 does not run here; decided by running it. Every script checks

@@ -1,9 +1,10 @@
 # The project's own scripts: the reservation of a run's ports, the re-basing
 # of a configured folder, the source lists of install-deps, the configure
 # step's refusal of a root without its final "/", the verdict on what this
-# machine runs with the stop of a run that no Wine can serve, and a release
-# that rebuilds to the same bytes. Native build only: they run no program
-# under Wine.
+# machine runs with the stop of a run that no Wine can serve, the fixed
+# address layout that Wine's programs are started with, and a release that
+# rebuilds to the same bytes. Native build only: they run no program under
+# Wine.
 if(NOT ZK_WINDOWS)
   add_test(NAME port_range_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/port-range-test ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/port-range-test)
@@ -21,4 +22,7 @@ if(NOT ZK_WINDOWS)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/reproducible-test ${CMAKE_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/reproducible-test ${ZK_PORT_BASE})
   set_tests_properties(reproducible_release_test PROPERTIES TIMEOUT 900 COST 10000)
+  add_test(NAME wine_layout_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-layout-test ${CMAKE_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/wine-layout-test)
 endif()

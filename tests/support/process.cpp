@@ -1,6 +1,8 @@
 // Starting the programs under test and the peers (see process.h).
 #include "tests/support/process.h"
 
+#include <gtest/gtest.h>
+
 namespace zktest {
 
 std::string ProgramFolder() {
@@ -21,6 +23,10 @@ HANDLE StartProcess(const std::string& command_line, DWORD flags) {
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
   if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &info)) {
+    // Every caller then fails on the null handle; this says why, once for all of them.
+    const DWORD error = GetLastError();
+    ADD_FAILURE() << "CreateProcessA failed with error " << error << " for the command line: " << line;
+    SetLastError(error);
     return nullptr;
   }
   CloseHandle(info.hThread);

@@ -1,7 +1,8 @@
-// Checks the test peers themselves: the clipboard tool, the box watcher and
-// the wait for the processes that a test started.
+// Checks the test peers themselves: the clipboard tool, the box watcher, the
+// start of a process and the wait for the processes that a test started.
 #include <windows.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +38,14 @@ TEST(BoxWatcher, RecordsCaptionTextAndDismisses) {
   int result = MessageBoxW(nullptr, L"\xC5D0\xB7EC text", L"Caption", MB_ICONERROR | MB_SETFOREGROUND);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(watch.Wait(), "CAPTION:Caption\nTEXT:\xEC\x97\x90\xEB\x9F\xAC text\n");
+}
+
+// Every caller of the test support fails on the null handle alone; the start
+// itself says why.
+TEST(StartProcess, AFailedStartNamesTheErrorAndTheCommandLine) {
+  EXPECT_NONFATAL_FAILURE(zktest::StartProcess("\"C:\\windows\\zk-no-such-program.exe\" x"),
+                          "CreateProcessA failed with error 2 for the command line: "
+                          "\"C:\\windows\\zk-no-such-program.exe\" x");
 }
 
 // A peer that starts a writer and ends at once leaves the writer running: the
