@@ -519,8 +519,11 @@ TEST(WizardSender, WaitsOnlyForTheProgramItStarted) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     std::string copy = line;
-    ASSERT_TRUE(CreateProcessA(nullptr, &copy[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                               &info));
+    // Started here, not through the test support: the id and the suspended thread are needed.
+    const BOOL started = CreateProcessA(nullptr, &copy[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                        &startup, &info);
+    const DWORD error = GetLastError();
+    ASSERT_TRUE(started) << "CreateProcessA failed with error " << error << " for the command line: " << line;
     if (ended.count(info.dwProcessId)) {
       sender = info;
       break;
