@@ -36,21 +36,48 @@ zk_select_wine() {
       ;;
   esac
   export ZK_WINE ZK_WINESERVER ZK_WIN_MACHINE=$1
+  zk_decide_layout
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
   export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
 }
 
 # Wine runs with the address layout fixed (setarch -R; every program that it
-# starts inherits that). Debian's Wine comes without the preloader that would
-# keep the ranges a Windows process needs free before Linux places anything
-# in them: each process claims them only once it runs, and a 64-bit process's
-# heap, which Linux puts at random in the gigabyte above the loader, covers
-# the page of the shared user data (0x7ffe0000) in about one start of 8000.
-# That process ends at once ("failed to map the shared user data", hidden by
-# WINEDEBUG=-all) and its parent's CreateProcess fails with error 1359. Without
-# the randomness the heap begins right after the loader, far below that page.
-zk_fixed_layout=(setarch -R)
+# starts inherits that) wherever this machine lets it. Debian's Wine comes
+# without the preloader that would keep the ranges a Windows process needs
+# free before Linux places anything in them: each process claims them only
+# once it runs, and a 64-bit process's heap, which Linux puts at random in the
+# gigabyte above the loader, covers the page of the shared user data
+# (0x7ffe0000) in about one start of 8000. That process ends at once ("failed
+# to map the shared user data", hidden by WINEDEBUG=-all) and its parent's
+# CreateProcess fails with error 1359. Without the randomness the heap begins
+# right after the loader, far below that page. A 32-bit heap moves within
+# 32 MB of its start and never reaches it.
+#
+# A container engine's default seccomp profile refuses the personality flag
+# that setarch -R asks for. Whether it is allowed is decided once per run, by
+# trying it, and handed to every script and test of the run in
+# ZK_WINE_LAYOUT ("fixed" or "random"); where it is refused, Wine runs without
+# it and the run says so once.
+zk_decide_layout() {
+  case "${ZK_WINE_LAYOUT:-}" in
+    fixed | random) ;;
+    *)
+      if setarch -R true </dev/null >/dev/null 2>&1; then
+        ZK_WINE_LAYOUT=fixed
+      else
+        ZK_WINE_LAYOUT=random
+        echo "wine-tools: warning: the address layout cannot be fixed here (setarch -R is refused, as inside a container" \
+          "with a default seccomp profile), so Wine runs without it: on the x86_64 road about one program start in 8,000" \
+          "may fail with error 1359 (the i686 road is not affected); a seccomp profile that allows" \
+          "personality(ADDR_NO_RANDOMIZE), or none, mends it" >&2
+      fi
+      export ZK_WINE_LAYOUT
+      ;;
+  esac
+  zk_fixed_layout=()
+  [ "$ZK_WINE_LAYOUT" = random ] || zk_fixed_layout=(setarch -R)
+}
 
 # The chosen Wine and its tools: zk_wine <program> [args] (wineboot, reg,
 # cmd and winepath are programs of the prefix), zk_wineserver [args].
@@ -59,21 +86,26 @@ zk_wineserver() { "$ZK_WINESERVER" "$@"; }
 zk_winepath() { zk_wine winepath.exe "$@"; }
 
 # Fails, with one line that names the cause and the fix, when the Wine of
-# machine $1 does not run here; decided by running it. Every script checks
-# so before it builds. The shell's own choice of Wine stays as it was.
-zk_check_wine() (  # <i686|x86_64>
-  zk_select_wine "$1" || exit 2
-  package=wine32:i386
-  [ "$1" = i686 ] || package=wine64
-  if [ ! -x "$ZK_WINE" ]; then
-    echo "no Windows test can run: the Wine loader for the $1 programs ($ZK_WINE) is not installed; install Debian's $package package (scripts/install-deps does, as root)" >&2
-    exit 1
-  fi
-  if ! "$ZK_WINE" --version >/dev/null 2>&1; then
-    echo "no Windows test can run: the Wine loader for the $1 programs ($ZK_WINE) is installed but does not run on this machine; reinstall Debian's $package package (scripts/install-deps does, as root)" >&2
-    exit 1
-  fi
-)
+# machine $1 does not run here; decided by running it as the tests and the
+# scripts start it (zk_wine). Every script checks so before it builds. The
+# layout is decided in the caller's shell, which keeps the verdict for the
+# run; the shell's own choice of Wine stays as it was.
+zk_check_wine() {  # <i686|x86_64>
+  zk_decide_layout
+  (
+    zk_select_wine "$1" || exit 2
+    package=wine32:i386
+    [ "$1" = i686 ] || package=wine64
+    if [ ! -x "$ZK_WINE" ]; then
+      echo "no Windows test can run: the Wine loader for the $1 programs ($ZK_WINE) is not installed; install Debian's $package package (scripts/install-deps does, as root)" >&2
+      exit 1
+    fi
+    if ! zk_wine --version >/dev/null 2>&1; then
+      echo "no Windows test can run: the Wine loader for the $1 programs ($ZK_WINE) is installed but does not run on this machine; reinstall Debian's $package package (scripts/install-deps does, as root)" >&2
+      exit 1
+    fi
+  )
+}
 
 # The Windows machines a run takes, in the order scripts/win-machines finds
 # them (i686 first wherever 32-bit code runs): with "all" every one this

@@ -2,8 +2,9 @@
 # of a configured folder, the source lists of install-deps, the configure
 # step's refusal of a root without its final "/", the verdict on what this
 # machine runs with the stop of a run that no Wine can serve, the fixed
-# address layout that Wine's programs are started with, and a release that
-# rebuilds to the same bytes. Native build only: they run no program under
+# address layout that Wine's programs are started with (and their start
+# without it where the machine refuses it), and a release that rebuilds to
+# the same bytes. Native build only: they run no program under
 # Wine.
 if(NOT ZK_WINDOWS)
   add_test(NAME port_range_test
