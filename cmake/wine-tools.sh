@@ -141,7 +141,10 @@ zk_win_folder() {  # <i686 folder> <machine>
 # Every script that builds Windows programs configures through it.
 zk_configure_win() {  # <folder> <machine> <port base>
   local cryptopp
-  cryptopp=$("$zk_tools_root/scripts/build-cryptopp-mingw" "$2" | tail -n1) || return 1
+  # The build's own status, not that of a pipe's last command: a caller
+  # without pipefail would otherwise go on to configure without the library.
+  cryptopp=$("$zk_tools_root/scripts/build-cryptopp-mingw" "$2") || return 1
+  cryptopp=${cryptopp##*$'\n'}
   cmake -S "$zk_tools_root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZK_PORT_BASE="$3" \
     -DCMAKE_TOOLCHAIN_FILE="$zk_tools_root/cmake/toolchain-mingw-$2.cmake" -DZK_CRYPTOPP_DIR="$cryptopp" >/dev/null
 }

@@ -1,5 +1,6 @@
 # The project's own scripts: the reservation of a run's ports, the re-basing
-# of a configured folder, the source lists of install-deps, the configure
+# of a configured folder, the configuration's stop when Crypto++ cannot be
+# built, the release's time and packing, the source lists of install-deps, the configure
 # step's refusal of a root without its final "/", the verdict on what this
 # machine runs with the stop of a run that no Wine can serve, the fixed
 # address layout that Wine's programs are started with (and their start
@@ -23,6 +24,11 @@ if(NOT ZK_WINDOWS)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/reproducible-test ${CMAKE_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/reproducible-test ${ZK_PORT_BASE})
   set_tests_properties(reproducible_release_test PROPERTIES TIMEOUT 900 COST 10000)
+  add_test(NAME configure_win_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/configure-win-test ${CMAKE_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/configure-win-test)
+  add_test(NAME publish_release_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/publish-release-test ${CMAKE_SOURCE_DIR})
   add_test(NAME wine_layout_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-layout-test ${CMAKE_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/wine-layout-test)
