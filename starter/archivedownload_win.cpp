@@ -15,7 +15,8 @@
 #include "framework/file.h"
 #include "framework/scopedhandle.h"
 #include "framework/thread.h"
-#include "starter/selfupdate_calls.h"
+#include "starter/downloadbounds.h"
+#include "starter/newfile_win.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "framework/file.h"
 #include "starter/archivedownload_win.h"
 #include "starter/downloadbase.h"
+#include "starter/downloadbounds.h"
 #include "starter/errormessages.h"
+#include "starter/newfile_win.h"
 #include "starter/resource_ids.h"
 #include "starter/selfupdate_calls.h"
 #include "starter/starterfiles.h"
@@ -23,15 +25,13 @@
 #include "zksettings.h"
 
 SelfUpdateCalls SelfUpdatePlatformCalls() {
-  return {GetACP, WideCharToMultiByte, WriteFile, MoveFileW, _wrename, WinExec};
+  return {GetACP, WideCharToMultiByte, MoveFileW, _wrename, WinExec};
 }
 
 SelfUpdateCalls& SelfUpdateCurrentCalls() {
   static SelfUpdateCalls calls = SelfUpdatePlatformCalls();
   return calls;
 }
-StarterDownloadBounds g_downloadBounds = {ZK_STARTER_TRUSTED_DOWNLOAD_BASES, ZK_STARTER_MAX_ARCHIVE_BYTES,
-                                          ZK_STARTER_DOWNLOAD_DEADLINE_S * 1000UL};
 
 namespace {
 
@@ -62,15 +62,6 @@ bool ToAnsiExactly(const std::wstring& text, std::string* ansi) {
   return false;
 }
 
-bool OpenNewFile(CFile& file, const CString& path) {
-  return file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite) != FALSE;
-}
-
-bool WriteAllBytes(CFile& file, const void* data, UINT size) {
-  DWORD written = 0;
-  return SelfUpdateCurrentCalls().writeFile(file.m_hFile, data, size, &written, nullptr) && written == size;
-}
-
 namespace {
 
 using starterfiles::kStarterName;
@@ -82,9 +73,6 @@ using starterfiles::kOldStarterFile;
 using starterfiles::kBatchFile;
 
 const wchar_t kZip[] = L".zip";
-
-// The size of one piece of an unpacked entry.
-const UINT kPieceLength = 4096;
 
 CString ArchiveName(const wchar_t* program, const CString& version) {
   CString name(program);
@@ -165,7 +153,7 @@ int UnpackEntry(ZipReaderHandle zip, int index, const ZipEntryInfoW& entry, CFil
   // A size past the signed field could never be matched by what is written.
   if (entry.uncompressedSize < 0) return LauncherError::UPDATEWIZARD_CANT_OPEN_ZIP;
   const long long size = entry.uncompressedSize;
-  std::vector<char> buffer(kPieceLength);
+  std::vector<char> buffer(kZipReaderWidePieceLength);
   long long written = 0;
   for (;;) {
     int result = ZipReaderExtractToMemory(zip, index, buffer.data());
@@ -174,7 +162,7 @@ int UnpackEntry(ZipReaderHandle zip, int index, const ZipEntryInfoW& entry, CFil
     if (result != ZIPREADER_MORE_DATA) return LauncherError::UPDATEWIZARD_CANT_OPEN_ZIP;
     // Every piece but the entry's last fills the buffer; a piece once the
     // size is reached is more than the entry holds.
-    long long piece = std::min<long long>(kPieceLength, size - written);
+    long long piece = std::min<long long>(kZipReaderWidePieceLength, size - written);
     if (piece <= 0) return LauncherError::UPDATEWIZARD_CANT_OPEN_ZIP;
     if (!WriteAllBytes(file, buffer.data(), static_cast<UINT>(piece))) return LauncherError::UPDATEWIZARD_CANT_WRITE_WIZARDFILE;
     written += piece;

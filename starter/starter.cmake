@@ -1,6 +1,6 @@
 # The starter's pure pieces (both targets) and the program Lumora1.exe (Windows).
 add_library(zkstarter_pure STATIC ${CMAKE_CURRENT_LIST_DIR}/versiontext.cpp ${CMAKE_CURRENT_LIST_DIR}/updatebatch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/downloadbase.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/downloadbase.cpp ${CMAKE_CURRENT_LIST_DIR}/downloadbounds.cpp)
 target_link_libraries(zkstarter_pure PUBLIC zkurltext)
 
 zk_test(starter_versiontext_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/versiontext_test.cpp LIBS zkstarter_pure)
@@ -8,15 +8,17 @@ zk_test(starter_updatebatch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/updatebatch_t
 zk_test(starter_downloadbase_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/downloadbase_test.cpp LIBS zkstarter_pure)
 
 if(ZK_WINDOWS)
-  # The self-update and the wizard download, with their replaceable system calls.
+  # The self-update and the wizard download, the archive download and the
+  # file writes they share, with their replaceable system calls.
   add_library(zkstarter_selfupdate STATIC ${CMAKE_CURRENT_LIST_DIR}/selfupdate_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/archivedownload_win.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/archivedownload_win.cpp ${CMAKE_CURRENT_LIST_DIR}/newfile_win.cpp)
   target_link_libraries(zkstarter_selfupdate PUBLIC zkstarter_pure zkstarter_intake zkframework zkfileversion
     zkgethttp zkzip_win zkerrorcodes)
 
   zk_test(starter_selfupdate_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/selfupdate_win_test.cpp ${CMAKE_CURRENT_LIST_DIR}/selfupdate_extract_win_test.cpp
     LIBS zkstarter_selfupdate)
+  zk_test(starter_newfile_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/newfile_win_test.cpp LIBS zkstarter_selfupdate)
 
   set(zk_starter_libs zkstarter_pure zkstarter_intake zkframework zkfileversion zkgethttp zkzip_win
       zkrunparam_starter zkcorecipher zkerrorcodes)

@@ -14,8 +14,11 @@
 
 namespace {
 
-// Request flags: reload, existing connection, no cache write, no redirect.
-constexpr DWORD kScriptRequestFlags = 0xA4200000;
+// Always from the server, never into the cache, reusing an open connection,
+// and no redirect followed.
+constexpr DWORD kScriptRequestFlags =
+    INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
+static_assert(kScriptRequestFlags == 0xA4200000, "the patch script's request flags are 0xA4200000");
 
 CStringA Text(unsigned id) {
   CStringA text;

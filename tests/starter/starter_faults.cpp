@@ -1,7 +1,7 @@
-// Built into the test build of the starter only: replaces one of the
-// self-update's system calls so that it fails for one file, as the variable
-// ZKTEST_STARTER_FAULT asks, to produce what Wine cannot (a full disk, a
-// refused move or rename):
+// Built into the test build of the starter only: replaces one of the system
+// calls of its file writes or its self-update so that it fails for one file,
+// as the variable ZKTEST_STARTER_FAULT asks, to produce what Wine cannot (a
+// full disk, a refused move or rename):
 //   write:<file name>    every write to that file fails (ERROR_DISK_FULL)
 //   move:<file name>     moving that file away fails (ERROR_ACCESS_DENIED)
 //   rename:<file name>   renaming that file fails
@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "starter/downloadbounds.h"
+#include "starter/newfile_win.h"
 #include "starter/selfupdate_calls.h"
 
 namespace {
@@ -73,7 +75,7 @@ bool InstallFault() {
   if (colon == std::wstring::npos) return false;
   std::wstring kind = fault.substr(0, colon);
   g_failingName = fault.substr(colon + 1);
-  if (kind == L"write") SelfUpdateCurrentCalls().writeFile = WriteFailingOne;
+  if (kind == L"write") NewFileCurrentCalls().writeFile = WriteFailingOne;
   else if (kind == L"move") SelfUpdateCurrentCalls().moveFile = MoveFailingOne;
   else if (kind == L"rename") SelfUpdateCurrentCalls().renameFile = RenameFailingOne;
   else return false;
