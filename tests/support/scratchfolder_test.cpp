@@ -85,7 +85,7 @@ TEST(ScratchFolder, IsNewAndGoesWithAllItHolds) {
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
     for (const fs::path& folder : {first, second}) {
-      EXPECT_TRUE(fs::equivalent(folder.parent_path(), fs::temp_directory_path())) << folder;
+      EXPECT_EQ(folder, fs::temp_directory_path() / folder.filename());
       EXPECT_EQ(folder.filename().string().rfind("scratchfolder_test_", 0), 0u) << folder;
       EXPECT_TRUE(fs::is_directory(folder));
       EXPECT_TRUE(fs::is_empty(folder));
