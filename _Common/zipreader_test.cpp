@@ -3,6 +3,7 @@
 #include "_Common/zipreader.h"
 
 #include "_Common/zipreader_platform.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/zipfixtures.h"
 
 #include <fcntl.h>
@@ -426,24 +427,19 @@ TEST(ZipReaderOpen, CloseDuringPiecewiseUnpackingFreesEverything) {
   EXPECT_EQ(ZipReaderClose(handle), 0);  // the leak checker sees the rest
 }
 
-// Unpacking to files, under a fresh current folder (the reader's root).
+// Unpacking to files, under a fresh current folder (the reader's root) in a
+// folder of this process's own, which goes with the fixture.
 class ZipReaderToFile : public ::testing::Test {
  protected:
   void SetUp() override {
     UseUtcZone();
     previous_ = fs::current_path();
-    root_ = fs::temp_directory_path() / ("zipreader_test_" + std::to_string(std::rand()));
-    fs::remove_all(root_);
+    ASSERT_FALSE(scratch_.path().empty()) << "no folder of the test's own could be made";
+    root_ = scratch_.path();
     fs::create_directories(root_ / "inner");
     fs::current_path(root_ / "inner");
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    for (const auto& item : fs::recursive_directory_iterator(root_, ignored))
-      fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
+  void TearDown() override { fs::current_path(previous_); }
   ZipReaderHandle OpenByName(const char* archive, const char* password = nullptr) {
     return ZipReaderOpenFile(FixturePath(archive).string().c_str(), password);
   }
@@ -451,6 +447,7 @@ class ZipReaderToFile : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
+  zktest::ScratchFolder scratch_{"zipreader_test_"};
   fs::path previous_, root_;
 };
 

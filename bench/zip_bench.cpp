@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "_Common/zipreader.h"
+#include "tests/support/scratchfolder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -178,7 +179,13 @@ double UnpackWithReader(const std::string& path, uint64_t* produced, int* last) 
 
 int main(int argc, char** argv) {
   size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 256;
-  std::string path = (std::filesystem::temp_directory_path() / "zip_bench_archive.zip").string();
+  // In a folder of this run's own: a benchmark of another checkout may run beside it.
+  zktest::ScratchFolder scratch("zip_bench_");
+  if (scratch.path().empty()) {
+    std::fprintf(stderr, "cannot make a folder below the temporary folder\n");
+    return 1;
+  }
+  std::string path = (scratch.path() / "archive.zip").string();
   long dataStart = 0;
   uint32_t compressed = 0;
   if (!WriteArchive(path, megabytes, &dataStart, &compressed)) {
@@ -204,7 +211,6 @@ int main(int argc, char** argv) {
   std::printf("BENCH zip-unpack-4096-pieces-%zuMB %.1f MB/s zlib-inflate-crc32 %.1f %.3f >=0.95\n", megabytes,
               mb / bestReader, mb / bestZlib, bestZlib / bestReader);
   std::printf("peak memory at the end: %.1f MB\n", PeakMegabytes());
-  std::remove(path.c_str());
   bool complete = zlibBytes == mb * kChunk && readerBytes == zlibBytes && last == 0;
   return complete ? 0 : 1;
 }

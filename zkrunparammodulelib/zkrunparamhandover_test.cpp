@@ -11,6 +11,7 @@
 #include "zkrunparammodulelib/zkrunparam.h"
 #include "zkrunparammodulelib/zkrunparamcodes.h"
 #include "tests/support/fakerunenv.h"
+#include "tests/support/scratchfolder.h"
 #include "zkrunparammodulelib/zktdesmodule.h"
 
 using NS_ZKRunParamModuleLib::_CZKString;
@@ -337,8 +338,10 @@ TEST(Execute, OpenSslReadsTheStoredPayload) {
   for (int i = 0; i < 24; ++i) snprintf(keyHex + 2 * i, 3, "%02x", static_cast<unsigned char>(key[i]));
   memcpy(ivHex, keyHex, 16);
   ivHex[16] = '\0';
-  std::string hexFile = testing::TempDir() + "runparam_wire.hex";
-  std::string outFile = testing::TempDir() + "runparam_wire.txt";
+  zktest::ScratchFolder scratch("runparam_wire_");
+  ASSERT_FALSE(scratch.path().empty());
+  std::string hexFile = (scratch.path() / "runparam_wire.hex").string();
+  std::string outFile = (scratch.path() / "runparam_wire.txt").string();
   std::ofstream(hexFile) << ReceivedHex(launch);
   std::string command = "xxd -r -p " + hexFile + " | openssl enc -d -des-ede3-cbc -K " + keyHex + " -iv " + ivHex +
                         " -out " + outFile;
@@ -346,8 +349,6 @@ TEST(Execute, OpenSslReadsTheStoredPayload) {
   std::ifstream in(outFile, std::ios::binary);
   std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(plain, "<<__defAult_sectIonNAMEbyBrumel=>>;a=x%3by;B=2;Long=" + std::string(9000, 'L') + ";");
-  remove(hexFile.c_str());
-  remove(outFile.c_str());
 }
 #endif
 
