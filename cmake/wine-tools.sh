@@ -128,6 +128,23 @@ zk_pick_machine() {  # [all]
   fi
 }
 
+# Why a run took the x86_64 build in place of the shipped i686 programs, as
+# the clause that ends its closing line: scripts/win-machines found that no
+# 32-bit code runs here, or, where it runs, ZK_WIN_MACHINE chose the build
+# (zk_pick_machine takes i686 first otherwise). The verdict is taken anew by
+# running the check, never assumed; when the check fails, neither is claimed.
+zk_why_x86_64() {
+  local machines
+  if ! machines=$("$zk_tools_root/scripts/win-machines" 2>/dev/null); then
+    echo "why is not known: scripts/win-machines gave no verdict at the end of the run"
+    return
+  fi
+  case " $machines " in
+    *" i686 "*) echo "ZK_WIN_MACHINE=x86_64 chose it; this machine runs 32-bit x86 code as well" ;;
+    *) echo "this machine runs no 32-bit x86 code (scripts/win-machines)" ;;
+  esac
+}
+
 # The build folder of a machine's programs: the i686 folder's name as it
 # stands, with "64" added for the x86_64 build. Every script names a Windows
 # build folder through it.
