@@ -4,7 +4,7 @@ if(ZK_WINDOWS)
   add_library(zkstarter_webpage STATIC starter/webpage.cpp)
   target_link_libraries(zkstarter_webpage PUBLIC zkcorecipher zktestsupport_win)
   add_executable(webpage starter/webpage_main.cpp)
-  target_link_libraries(webpage PRIVATE zkstarter_webpage psapi)
+  target_link_libraries(webpage PRIVATE zkstarter_webpage)
 endif()
 
 if(ZK_WINDOWS)

@@ -4,10 +4,10 @@
 // then waits (at most two minutes) until every program that the starter
 // started, by whatever means, has ended too (the batch file, the restarted
 // starter, the update wizard and what it starts); it prints
-// "START:<system time before the start, 100-ns units>" and, after waiting,
-// "PEAK_WORKING_SET:<bytes>" of the starter.
+// "START:<system time before the start, 100-ns units>". (The starter's memory
+// is no figure of its: under Wine a process's peak is read from the Linux
+// process, which is gone once the starter has ended.)
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -71,11 +71,6 @@ int main(int argc, char** argv) {
       WaitForSingleObject(starter, INFINITE);
     }
     GetExitCodeProcess(starter, &code);
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof(counters);
-    if (GetProcessMemoryInfo(starter, &counters, sizeof(counters))) {
-      printf("PEAK_WORKING_SET:%lu\n", static_cast<unsigned long>(counters.PeakWorkingSetSize));
-    }
     if (job && !WaitForJobToEmpty(job, 120000)) fprintf(stderr, "webpage: the started programs did not end\n");
   }
   if (job) CloseHandle(job);
