@@ -89,7 +89,9 @@ zk_winepath() { zk_wine winepath.exe "$@"; }
 # machine $1 does not run here; decided by running it as the tests and the
 # scripts start it (zk_wine). Every script checks so before it builds. The
 # layout is decided in the caller's shell, which keeps the verdict for the
-# run; the shell's own choice of Wine stays as it was.
+# run; a caller that runs the check in a command substitution, whose shell
+# ends with it, calls zk_decide_layout itself first. The shell's own choice
+# of Wine stays as it was.
 zk_check_wine() {  # <i686|x86_64>
   zk_decide_layout
   (

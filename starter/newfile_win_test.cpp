@@ -8,6 +8,7 @@
 #include <string>
 
 #include "starter/newfile_win.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -32,12 +33,10 @@ HANDLE OpenExisting(const std::string& path, DWORD access) {
 class NewFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    path_ = std::string(temp) + "zk_starter_newfile.bin";
-    DeleteFileA(path_.c_str());
+    ASSERT_FALSE(folder_.path().empty());
+    path_ = (folder_.path() / "newfile.bin").string();
   }
-  void TearDown() override { DeleteFileA(path_.c_str()); }
+  zktest::ScratchFolder folder_{"zk_starter_newfile_"};
   std::string path_;
 };
 

@@ -56,10 +56,11 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
 
 ScratchFolder::~ScratchFolder() {
   if (path_.empty()) return;
-  std::error_code ignored;
-  // Tests leave read-only files and folders, which would otherwise stay.
-  for (const auto& item : fs::recursive_directory_iterator(path_, ignored))
-    fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  std::error_code error, ignored;
+  // Tests leave read-only files and folders, which would otherwise stay. The
+  // walk steps without throwing: this runs in a destructor.
+  for (fs::recursive_directory_iterator item(path_, error), end; !error && item != end; item.increment(error))
+    fs::permissions(item->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
 }
 
