@@ -75,6 +75,8 @@ TEST(MakeNewFolder, GivesNothingWhereNoFolderCanBeMade) {
 
 // Owners in one process get folders of their own below the temporary folder,
 // which go with all they hold, read-only files and folders too.
+// (Natively as root, read-only entries never stop a removal; the run under
+// Wine, where they do, fails when the owner leaves them as they are.)
 TEST(ScratchFolder, IsNewAndGoesWithAllItHolds) {
   fs::path first, second;
   {
