@@ -4,9 +4,10 @@
 // then waits (at most two minutes) until every program that the starter
 // started, by whatever means, has ended too (the batch file, the restarted
 // starter, the update wizard and what it starts); it prints
-// "START:<system time before the start, 100-ns units>". (The starter's memory
-// is no figure of its: under Wine a process's peak is read from the Linux
-// process, which is gone once the starter has ended.)
+// "START:<system time before the start, 100-ns units>". It reports no memory
+// figure of the starter: under Wine a process's peak is read from its Linux
+// process, which is gone once the starter has ended (bench/starter reads it
+// while the starter runs).
 #include <windows.h>
 
 #include <cstdio>
