@@ -20,6 +20,7 @@ struct ZipReaderCalls {
   // Writes the process's current folder; false when it does not fit.
   bool (*getCurrentFolder)(char* folder, size_t capacity);
   // Creates (always anew) the file at path for writing, with the attribute bits; null on failure.
+  // An existing read-only file is a failure, on every platform and for every user, and stays as it is.
   void* (*createOutputFile)(const char* path, int attributes);
   // Writes size bytes to an output (a created file or a caller's handle).
   bool (*writeOutput)(void* output, const void* data, uint32_t size);

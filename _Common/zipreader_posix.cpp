@@ -1,6 +1,7 @@
 // POSIX side of the zip reader for the native build: file-name sources and
 // output files, so that unpacking to files runs under the sanitizers too.
 // Archive paths use backslashes as on Windows; they become slashes here.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,11 +71,28 @@ bool GetCurrentFolder(char* folder, size_t capacity) { return getcwd(folder, cap
 // a caller's target of kind 1 is given the same way.
 int DescriptorOf(void* output) { return static_cast<int>(reinterpret_cast<intptr_t>(output)) - 1; }
 
+// As the Windows platform does (CreateFileA, CREATE_ALWAYS): a new file with
+// the entry's read-only bit, or an existing writable one truncated, which
+// keeps its own mode. An existing file without owner write permission is
+// refused and left as it is, whoever runs this (root could write it); so is
+// anything at the path that is not a plain file: a symbolic link there is
+// neither followed nor replaced.
 void* CreateOutputFile(const char* path, int attributes) {
   mode_t mode = (attributes & ZIPREADER_ATTRIBUTE_READONLY) ? 0444 : 0644;
   std::string native = NativePath(path);
-  unlink(native.c_str());  // "always anew", also over a read-only file
-  int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  if (fd < 0 && errno == EEXIST) {
+    // Non-blocking, so that a FIFO at the path is refused, not waited on.
+    fd = open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat existing;
+    if (fstat(fd, &existing) != 0 || !S_ISREG(existing.st_mode) || !(existing.st_mode & S_IWUSR) ||
+        ftruncate(fd, 0) != 0) {
+      close(fd);
+      errno = EACCES;
+      return nullptr;
+    }
+  }
   if (fd < 0) return nullptr;
   return reinterpret_cast<void*>(static_cast<intptr_t>(fd) + 1);
 }

@@ -443,6 +443,13 @@ class ZipReaderToFile : public ::testing::Test {
   ZipReaderHandle OpenByName(const char* archive, const char* password = nullptr) {
     return ZipReaderOpenFile(FixturePath(archive).string().c_str(), password);
   }
+  // Unpacks the named entry of the open archive to target; the reader's code.
+  static int UnpackEntry(ZipReaderHandle zip, const char* entry, const char* target) {
+    int index = -1;
+    EXPECT_EQ(ZipReaderFindEntry(zip, entry, 0, &index, nullptr), 0) << entry;
+    std::string path = target;
+    return ZipReaderExtract(zip, index, &path[0], 0, 2);
+  }
   static std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -482,9 +489,45 @@ TEST_F(ZipReaderToFile, UnpackedFileCarriesTheEntrysTimeAndReadOnlyBit) {
   ASSERT_EQ(ZipReaderExtract(zip, index, readonly, 0, 2), 0);
   EXPECT_EQ(Slurp("readonly.txt"), Content("r", 100));
   EXPECT_EQ(fs::status("readonly.txt").permissions() & fs::perms::owner_write, fs::perms::none);
-  // Unpacking again makes the file anew over the read-only one.
-  EXPECT_EQ(ZipReaderExtract(zip, index, readonly, 0, 2), 0);
+  // As on Windows, an existing read-only file is not replaced, by either entry
+  // (writable.txt holds other bytes), and is left as it was: natively as root
+  // too, who could write it, and under Wine as root, which could as well.
+  for (const char* entry : {"readonly.txt", "writable.txt"}) {
+    EXPECT_EQ(UnpackEntry(zip, entry, "readonly.txt"), 0x200) << entry;
+    EXPECT_EQ(Slurp("readonly.txt"), Content("r", 100)) << entry;
+    EXPECT_EQ(fs::status("readonly.txt").permissions() & fs::perms::owner_write, fs::perms::none) << entry;
+  }
   EXPECT_EQ(ZipReaderClose(zip), 0);
+}
+
+// A writable file at the target is truncated and written anew. It keeps its
+// own attributes, as the Windows platform's CREATE_ALWAYS leaves them under
+// Wine: a read-only entry does not make it read-only.
+TEST_F(ZipReaderToFile, WritableExistingFileIsWrittenAnewAndKeepsItsAttributes) {
+  ZipReaderHandle zip = OpenByName("python_entries.zip");
+  ASSERT_TRUE(zip);
+  for (const char* entry : {"readonly.txt", "writable.txt"}) {
+    std::ofstream("existing.txt", std::ios::binary) << std::string(500, 'x');
+    EXPECT_EQ(UnpackEntry(zip, entry, "existing.txt"), 0) << entry;
+    EXPECT_EQ(Slurp("existing.txt"), Content(std::string(1, entry[0]), 100)) << entry;
+    EXPECT_NE(fs::status("existing.txt").permissions() & fs::perms::owner_write, fs::perms::none) << entry;
+  }
+  EXPECT_EQ(ZipReaderClose(zip), 0);
+}
+
+// A symbolic link at the target is neither followed out of the root nor
+// replaced: the unpacking is refused, the link and the file it names stay.
+TEST_F(ZipReaderToFile, SymbolicLinkAtTheTargetIsRefusedAndKept) {
+  std::ofstream(root_ / "outside.txt", std::ios::binary) << "outside";
+  std::error_code error;
+  fs::create_symlink(root_ / "outside.txt", "linked.txt", error);
+  if (error) GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+  ZipReaderHandle zip = OpenByName("python_entries.zip");
+  ASSERT_TRUE(zip);
+  EXPECT_EQ(UnpackEntry(zip, "writable.txt", "linked.txt"), 0x200);
+  EXPECT_EQ(ZipReaderClose(zip), 0);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("linked.txt")));
+  EXPECT_EQ(Slurp(root_ / "outside.txt"), "outside");
 }
 
 TEST_F(ZipReaderToFile, DamagedEntryLeavesNoHalfWrittenFile) {

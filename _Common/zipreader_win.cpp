@@ -77,7 +77,17 @@ bool GetCurrentFolder(char* folder, size_t capacity) {
   return length > 0 && length < capacity;
 }
 
+// CREATE_ALWAYS fails on an existing read-only file (access denied), except
+// under Wine run by root, whom Linux lets write any file: the refusal is made
+// here, so that every run answers as Windows does. The existing file is left
+// as it is.
 void* CreateOutputFile(const char* path, int attributes) {
+  const DWORD existing = GetFileAttributesA(path);
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) &&
+      !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
   DWORD flags = static_cast<DWORD>(attributes) &
                 (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
   if (flags == 0) flags = FILE_ATTRIBUTE_NORMAL;

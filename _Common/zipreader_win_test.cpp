@@ -12,6 +12,7 @@
 #include "_Common/zipreader.h"
 #include "_Common/zipreader_win.h"
 #include "_Common/zipreaderw.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/zipfixtures.h"
 
 namespace {
@@ -50,30 +51,17 @@ bool SameTime(const FILETIME& a, const ZipFileTime& b) {
   return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// A fresh current folder, which the reader takes as its root.
+// A fresh current folder of the test's own, which the reader takes as its root.
 class ZipReaderWin : public ::testing::Test {
  protected:
   void SetUp() override {
     GetCurrentDirectoryA(MAX_PATH, previous_);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + "zipreader_win_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(root_.c_str(), nullptr);
-    SetCurrentDirectoryA(root_.c_str());
+    ASSERT_FALSE(scratch_.path().empty()) << "no folder of the test's own could be made";
+    ASSERT_TRUE(SetCurrentDirectoryA(scratch_.path().string().c_str()));
   }
-  void TearDown() override {
-    SetCurrentDirectoryA(previous_);
-    for (const char* name : {"plain.txt", "readonly.txt", "handle_target.txt", "sub\\deep\\n.txt"}) {
-      std::string path = root_ + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA(path.c_str());
-    }
-    RemoveDirectoryA((root_ + "\\sub\\deep").c_str());
-    RemoveDirectoryA((root_ + "\\sub").c_str());
-    RemoveDirectoryA(root_.c_str());
-  }
+  void TearDown() override { SetCurrentDirectoryA(previous_); }
   char previous_[MAX_PATH];
-  std::string root_;
+  zktest::ScratchFolder scratch_{"zipreader_win_"};
 };
 
 TEST_F(ZipReaderWin, HandleSourceCountsFromTheHandlesPositionAndStaysOpen) {

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "_Common/zkcommonfunc_win.h"
 #include "framework/winapp.h"
 #include "tests/support/peer.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -318,28 +318,24 @@ TEST_F(RealMessageBoxTest, MainWindowOwnsTheBox) {
   DestroyWindow(main_window);
 }
 
-// A fresh folder below the temporary folder, removed with all it holds.
+// A fresh folder of the test's own, holding one file.
 class FolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
-    base_ = std::string(temp) + "zkcommonfunc_" + std::to_string(GetCurrentProcessId()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(base_);
-    ASSERT_TRUE(CreateDirectoryA(base_.c_str(), nullptr));
+    ASSERT_FALSE(scratch_.path().empty()) << "no folder of the test's own could be made";
+    base_ = scratch_.path().string();
     file_ = base_ + "\\file.txt";
     HANDLE handle = CreateFileA(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, handle);
     CloseHandle(handle);
   }
-  void TearDown() override { std::filesystem::remove_all(base_); }
   static bool IsDirectory(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
   static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+  zktest::ScratchFolder scratch_{"zkcommonfunc_"};
   std::string base_, file_;
 };
 

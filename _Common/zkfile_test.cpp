@@ -6,15 +6,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/scratchfolder.h"
+
 namespace {
 
-std::string TestFolder() {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  std::string folder = std::string(temp) + "zkfile_test";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
+// The files of each case go in a folder of the test's own.
+class CZKFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(scratch_.path().empty()) << "no folder of the test's own could be made"; }
+  std::string Path(const char* name) const { return (scratch_.path() / name).string(); }
+  zktest::ScratchFolder scratch_{"zkfile_test_"};
+};
 
 // Makes path hold exactly text (or removes it for a null text).
 void Prepare(const std::string& path, const char* text) {
@@ -31,7 +33,7 @@ int64_t SizeOnDisk(const std::string& path) {
   return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-TEST(CZKFile, OpenModes) {
+TEST_F(CZKFileTest, OpenModes) {
   struct Case {
     int mode;
     const char* existing;  // null: no file
@@ -43,7 +45,7 @@ TEST(CZKFile, OpenModes) {
       {CZKFile::kModeRead, "abcde", TRUE, 5},         {CZKFile::kModeRead, nullptr, FALSE, -1},
       {7, "abcde", TRUE, 5},                          {7, nullptr, FALSE, -1},
   };
-  const std::string path = TestFolder() + "\\modes.bin";
+  const std::string path = Path("modes.bin");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.existing ? " existing" : " missing"));
     Prepare(path, c.existing);
@@ -58,8 +60,8 @@ TEST(CZKFile, OpenModes) {
   }
 }
 
-TEST(CZKFile, ReadModeRefusesWrites) {
-  const std::string path = TestFolder() + "\\readonly.bin";
+TEST_F(CZKFileTest, ReadModeRefusesWrites) {
+  const std::string path = Path("readonly.bin");
   Prepare(path, "xyz");
   CZKFile file;
   ASSERT_TRUE(file.Open(path.c_str(), CZKFile::kModeRead, FILE_ATTRIBUTE_NORMAL));
@@ -68,8 +70,8 @@ TEST(CZKFile, ReadModeRefusesWrites) {
   EXPECT_EQ(SizeOnDisk(path), 3);
 }
 
-TEST(CZKFile, ClosedFileAndSecondOpen) {
-  const std::string path = TestFolder() + "\\closed.bin";
+TEST_F(CZKFileTest, ClosedFileAndSecondOpen) {
+  const std::string path = Path("closed.bin");
   Prepare(path, "12345");
   CZKFile file;
   EXPECT_EQ(file.Close(), -1);
@@ -86,8 +88,8 @@ TEST(CZKFile, ClosedFileAndSecondOpen) {
   EXPECT_EQ(SizeOnDisk(path), 5);
 }
 
-TEST(CZKFile, OthersMayReadButNotWrite) {
-  const std::string path = TestFolder() + "\\shared.bin";
+TEST_F(CZKFileTest, OthersMayReadButNotWrite) {
+  const std::string path = Path("shared.bin");
   Prepare(path, "shared");
   CZKFile writer;
   ASSERT_TRUE(writer.Open(path.c_str(), CZKFile::kModeOpenAlways, FILE_ATTRIBUTE_NORMAL));
@@ -101,8 +103,8 @@ TEST(CZKFile, OthersMayReadButNotWrite) {
   if (other_writer != INVALID_HANDLE_VALUE) CloseHandle(other_writer);
 }
 
-TEST(CZKFile, SeeksWritesAndTruncatesBeyond4GB) {
-  const std::string path = TestFolder() + "\\seek.bin";
+TEST_F(CZKFileTest, SeeksWritesAndTruncatesBeyond4GB) {
+  const std::string path = Path("seek.bin");
   Prepare(path, "0123456789");
   CZKFile file;
   ASSERT_TRUE(file.Open(path.c_str(), CZKFile::kModeOpenAlways, FILE_ATTRIBUTE_NORMAL));

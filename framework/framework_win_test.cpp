@@ -15,6 +15,7 @@
 #include "framework/sync.h"
 #include "framework/thread.h"
 #include "framework/winapp.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -82,16 +83,10 @@ TEST(FrameworkWinTest, ResourceHandleAndMainWindow) {
   EXPECT_EQ(nullptr, AfxGetApp());
 }
 
-std::wstring TempFolder() {
-  wchar_t path[MAX_PATH];
-  GetTempPathW(MAX_PATH, path);
-  std::wstring folder = std::wstring(path) + L"zkframework_test\\";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
-
 TEST(FrameworkWinTest, FileReadsWritesSeeksAndTruncates) {
-  std::wstring path = TempFolder() + L"file.bin";
+  zktest::ScratchFolder scratch("framework_test_");
+  ASSERT_FALSE(scratch.path().empty());
+  std::wstring path = (scratch.path() / L"file.bin").wstring();
   {
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite));
@@ -122,13 +117,13 @@ TEST(FrameworkWinTest, FileReadsWritesSeeksAndTruncates) {
   ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
   EXPECT_EQ(0, file.GetLength());
   file.Close();
-  EXPECT_FALSE(file.Open((TempFolder() + L"missing.bin").c_str(), CFile::modeRead));
-  DeleteFileW(path.c_str());
+  EXPECT_FALSE(file.Open((scratch.path() / L"missing.bin").c_str(), CFile::modeRead));
 }
 
 TEST(FrameworkWinTest, FileFindStepsThroughMatches) {
-  std::wstring folder = TempFolder() + L"find\\";
-  CreateDirectoryW(folder.c_str(), nullptr);
+  zktest::ScratchFolder scratch("framework_test_");
+  ASSERT_FALSE(scratch.path().empty());
+  std::wstring folder = scratch.path().wstring() + L"\\";
   CreateDirectoryW((folder + L"sub").c_str(), nullptr);
   CFile file;
   ASSERT_TRUE(file.Open((folder + L"a.txt").c_str(), CFile::modeCreate | CFile::modeWrite));
@@ -158,9 +153,6 @@ TEST(FrameworkWinTest, FileFindStepsThroughMatches) {
   EXPECT_EQ(4, entries);
   EXPECT_EQ(2, dots);
   EXPECT_FALSE(find.FindFile((folder + L"none*").c_str()));
-  DeleteFileW((folder + L"a.txt").c_str());
-  RemoveDirectoryW((folder + L"sub").c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 struct Shared {

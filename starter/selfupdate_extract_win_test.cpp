@@ -10,6 +10,7 @@
 #include <string>
 
 #include "starter/selfupdate_calls.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/zipfixtures.h"
 
@@ -45,22 +46,17 @@ std::set<std::string> FileNames(const std::string& folder) {
   return names;
 }
 
+// The starter's folder: a folder of the test's own.
 class ExtractArchiveEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    folder_ = std::string(temp) + "zk_starter_extract\\";
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    EmptyFolder();
-  }
-  void TearDown() override {
-    EmptyFolder();
-    RemoveDirectoryA(folder_.c_str());
+    ASSERT_FALSE(scratch_.path().empty()) << "no folder of the test's own could be made";
+    folder_ = scratch_.path().string() + "\\";
   }
   void EmptyFolder() {
     for (const std::string& name : FileNames(folder_)) DeleteFileA((folder_ + name).c_str());
   }
+  zktest::ScratchFolder scratch_{"zk_starter_extract_"};
   std::string folder_;
 };
 

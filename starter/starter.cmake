@@ -8,19 +8,26 @@ zk_test(starter_updatebatch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/updatebatch_t
 zk_test(starter_downloadbase_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/downloadbase_test.cpp LIBS zkstarter_pure)
 
 if(ZK_WINDOWS)
-  # The self-update and the wizard download, the archive download and the
-  # file writes they share, with their replaceable system calls.
-  add_library(zkstarter_selfupdate STATIC ${CMAKE_CURRENT_LIST_DIR}/selfupdate_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/archivedownload_win.cpp ${CMAKE_CURRENT_LIST_DIR}/newfile_win.cpp)
+  # The download of one of the starter's archives, bounded in size and time,
+  # and the starter's new files, written through a replaceable write call.
+  add_library(zkstarter_download STATIC ${CMAKE_CURRENT_LIST_DIR}/archivedownload_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/newfile_win.cpp)
+  target_link_libraries(zkstarter_download PUBLIC zkstarter_pure zkframework zkgethttp zkerrorcodes)
+  target_compile_definitions(zkstarter_download PUBLIC ZK_UNICODE_CSTRING)
+
+  # The self-update and the wizard download, with their replaceable system
+  # calls: the archives come through the download, the files go out through
+  # its new-file writes.
+  add_library(zkstarter_selfupdate STATIC ${CMAKE_CURRENT_LIST_DIR}/selfupdate_win.cpp)
   target_link_libraries(zkstarter_selfupdate PUBLIC zkstarter_pure zkstarter_intake zkframework zkfileversion
-    zkgethttp zkzip_win zkerrorcodes)
+    zkzip_win zkerrorcodes PRIVATE zkstarter_download)
 
   zk_test(starter_selfupdate_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/selfupdate_win_test.cpp ${CMAKE_CURRENT_LIST_DIR}/selfupdate_extract_win_test.cpp
     LIBS zkstarter_selfupdate)
-  zk_test(starter_newfile_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/newfile_win_test.cpp LIBS zkstarter_selfupdate)
+  zk_test(starter_newfile_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/newfile_win_test.cpp LIBS zkstarter_download)
 
-  set(zk_starter_libs zkstarter_pure zkstarter_intake zkframework zkfileversion zkgethttp zkzip_win
+  set(zk_starter_libs zkstarter_download zkstarter_pure zkstarter_intake zkframework zkfileversion zkgethttp zkzip_win
       zkrunparam_starter zkcorecipher zkerrorcodes)
   foreach(lib ${zk_starter_libs})
     if(NOT TARGET ${lib})
@@ -36,7 +43,7 @@ if(ZK_WINDOWS)
       zk_shipped_program(${target})
       target_compile_definitions(${target} PRIVATE ZK_UNICODE_CSTRING ZK_HAVE_STARTER_STRINGS)
       target_link_options(${target} PRIVATE -municode)
-      target_link_libraries(${target} PRIVATE zkstarter_selfupdate zkstarter_pure zkstarter_intake zkframework
+      target_link_libraries(${target} PRIVATE zkstarter_selfupdate zkstarter_download zkstarter_pure zkstarter_intake zkframework
         zkfileversion zkgethttp zkzip_win zkrunparam_starter zkcorecipher zkerrorcodes)
       if(version)
         zk_settings_header(${target} ZK_STARTER_VERSION "${version}")

@@ -10,6 +10,7 @@
 #include "zkrunparammodulelib/zkrunenv.h"
 #include "zkrunparammodulelib/zkrunparam.h"
 #include "zkrunparammodulelib/zkrunparamcodes.h"
+#include "tests/support/commandline.h"
 #include "tests/support/fakerunenv.h"
 #include "tests/support/scratchfolder.h"
 #include "zkrunparammodulelib/zktdesmodule.h"
@@ -343,8 +344,8 @@ TEST(Execute, OpenSslReadsTheStoredPayload) {
   std::string hexFile = (scratch.path() / "runparam_wire.hex").string();
   std::string outFile = (scratch.path() / "runparam_wire.txt").string();
   std::ofstream(hexFile) << ReceivedHex(launch);
-  std::string command = "xxd -r -p " + hexFile + " | openssl enc -d -des-ede3-cbc -K " + keyHex + " -iv " + ivHex +
-                        " -out " + outFile;
+  std::string command = "xxd -r -p " + zktest::ShellWord(hexFile) + " | openssl enc -d -des-ede3-cbc -K " + keyHex +
+                        " -iv " + ivHex + " -out " + zktest::ShellWord(outFile);
   ASSERT_EQ(system(command.c_str()), 0) << command;
   std::ifstream in(outFile, std::ios::binary);
   std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/clipboard.h"
+#include "tests/support/commandline.h"
 #include "tests/support/peer.h"
 #include "zkrunparammodulelib/zkrunenv.h"
 #include "zkrunparammodulelib/zkrunparam.h"
@@ -33,7 +34,9 @@ HandOver RunHandOver(const std::string& program, const std::string& scenario) {
   SetEnvironmentVariableA("ZKTEST_RUNPARAM_REPORT", receiverReport.c_str());
 
   HandOver run;
-  run.senderExit = zktest::RunPeer("runparam_sender.exe \"" + program + "\" " + scenario + " \"" + senderReport + "\"");
+  // The program is given as it is, quotes too, whatever the checkout's path holds.
+  run.senderExit = zktest::RunPeer("runparam_sender.exe " + zktest::WindowsArgument(program) + " " + scenario + " " +
+                                   zktest::WindowsArgument(senderReport));
   run.sender = ParseReport(zktest::ReadFileBytes(senderReport));
   // The receiver is the sender's child: its reports are whole once it has ended.
   EXPECT_TRUE(zktest::WaitForChildren()) << "the receiver did not end";

@@ -58,9 +58,13 @@ ScratchFolder::~ScratchFolder() {
   if (path_.empty()) return;
   std::error_code error, ignored;
   // Tests leave read-only files and folders, which would otherwise stay. The
-  // walk steps without throwing: this runs in a destructor.
-  for (fs::recursive_directory_iterator item(path_, error), end; !error && item != end; item.increment(error))
+  // walk steps without throwing (this runs in a destructor) and touches
+  // nothing outside the folder: a symbolic link is neither followed nor
+  // descended into, and goes as a link.
+  for (fs::recursive_directory_iterator item(path_, error), end; !error && item != end; item.increment(error)) {
+    if (item->is_symlink(ignored)) continue;
     fs::permissions(item->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
   fs::remove_all(path_, ignored);
 }
 

@@ -18,7 +18,8 @@ std::filesystem::path MakeNewFolder(const std::filesystem::path& parent, const s
 
 // A new, empty folder of this process's own below the temporary folder, named
 // prefix followed by the process id, a count and a random number; removed with
-// all it holds, read-only entries too, when the owner goes.
+// all it holds, read-only entries too, when the owner goes. The removal
+// touches nothing outside the folder: a symbolic link in it goes as a link.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& prefix);

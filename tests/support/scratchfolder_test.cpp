@@ -1,5 +1,5 @@
 // Tests of the tests' own folders: a taken name is never used, whoever took
-// it, and an owner's folder goes with all it holds.
+// it, and an owner's folder goes with all it holds and with nothing else.
 #include "tests/support/scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +101,42 @@ TEST(ScratchFolder, IsNewAndGoesWithAllItHolds) {
   }
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(second));
+}
+
+// The removal touches nothing outside the folder: links in it to a read-only
+// file and to a read-only folder elsewhere go as links, and what they name
+// keeps its mode and its contents.
+TEST(ScratchFolder, RemovalLeavesWhatItsLinksNameAsItWas) {
+  ScratchFolder outside("scratchfolder_test_");
+  ASSERT_FALSE(outside.path().empty());
+  const fs::path file = outside.path() / "read-only.txt";
+  const fs::path folder = outside.path() / "folder";
+  const fs::path inner = folder / "inner.txt";
+  WriteFile(file, "file");
+  fs::create_directory(folder);
+  WriteFile(inner, "inner");
+  for (const fs::path& path : {file, inner}) fs::permissions(path, fs::perms::owner_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::perms fileMode = fs::status(file).permissions();
+  const fs::perms folderMode = fs::status(folder).permissions();
+  const fs::perms innerMode = fs::status(inner).permissions();
+  fs::path removed;
+  {
+    ScratchFolder scratch("scratchfolder_test_");
+    ASSERT_FALSE(scratch.path().empty());
+    removed = scratch.path();
+    std::error_code error;
+    fs::create_symlink(file, removed / "file-link", error);
+    if (!error) fs::create_directory_symlink(folder, removed / "folder-link", error);
+    if (error) GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(removed)));
+  EXPECT_EQ(fs::status(file).permissions(), fileMode);
+  EXPECT_EQ(fs::status(folder).permissions(), folderMode);
+  EXPECT_EQ(fs::status(inner).permissions(), innerMode);
+  EXPECT_EQ(ReadFile(file), "file");
+  EXPECT_EQ(ReadFile(inner), "inner");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace
