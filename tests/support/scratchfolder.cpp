@@ -29,7 +29,9 @@ std::string ProcessUniquePart() {
   const long id = getpid();
 #endif
   char part[64];
-  std::snprintf(part, sizeof part, "%ld-%u-%08x", id, ++count, static_cast<unsigned>(std::random_device()()));
+  // The space makes every test that writes below a scratch folder meet a path
+  // that holds one, as it would below "My Documents".
+  std::snprintf(part, sizeof part, "%ld-%u %08x", id, ++count, static_cast<unsigned>(std::random_device()()));
   return part;
 }
 

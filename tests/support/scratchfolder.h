@@ -17,7 +17,8 @@ std::filesystem::path MakeNewFolder(const std::filesystem::path& parent, const s
                                     const std::function<std::string()>& unique_part);
 
 // A new, empty folder of this process's own below the temporary folder, named
-// prefix followed by the process id, a count and a random number; removed with
+// prefix followed by the process id, a count, a space and a random number (so
+// that every test meets a path with a space in it); removed with
 // all it holds, read-only entries too, when the owner goes. The removal
 // touches nothing outside the folder: a symbolic link in it goes as a link.
 class ScratchFolder {

@@ -89,6 +89,7 @@ TEST(ScratchFolder, IsNewAndGoesWithAllItHolds) {
     for (const fs::path& folder : {first, second}) {
       EXPECT_EQ(folder, fs::temp_directory_path() / folder.filename());
       EXPECT_EQ(folder.filename().string().rfind("scratchfolder_test_", 0), 0u) << folder;
+      EXPECT_NE(folder.filename().string().find(' '), std::string::npos) << folder;
       EXPECT_TRUE(fs::is_directory(folder));
       EXPECT_TRUE(fs::is_empty(folder));
     }
