@@ -39,7 +39,16 @@ zk_select_wine() {
   zk_decide_layout
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
-  export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
+  # Only the processes started from here need the locale. A shell that began
+  # before scripts/install-deps generated it cannot take it for itself (glibc
+  # reads the locale archive once per process) and would warn that it cannot,
+  # which is untrue for what it starts; the warning stays where the locale is
+  # missing.
+  if locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
+    export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8 2>/dev/null
+  else
+    export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
+  fi
 }
 
 # Wine runs with the address layout fixed (setarch -R; every program that it
