@@ -39,7 +39,16 @@ zk_select_wine() {
   zk_decide_layout
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
-  export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
+  # Only the processes started from here need the locale. A shell that began
+  # before scripts/install-deps generated it cannot take it for itself (glibc
+  # reads the locale archive once per process) and would warn that it cannot,
+  # which is untrue for what it starts; the warning stays where the locale is
+  # missing.
+  if locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
+    export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8 2>/dev/null
+  else
+    export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
+  fi
 }
 
 # Wine runs with the address layout fixed (setarch -R; every program that it
@@ -113,36 +122,42 @@ zk_check_wine() {  # <i686|x86_64>
 # them (i686 first wherever 32-bit code runs): with "all" every one this
 # machine runs (the suites of scripts/test), else the first (the demo, the
 # benchmarks, a prefix of scripts/wine-env.sh). ZK_WIN_MACHINE, when set,
-# narrows either to itself, and must be one that this machine runs. Prints
-# them; the verdict and a refusal go to stderr.
+# narrows either to itself, and must be one that this machine runs. Sets
+# zk_machines to them; the verdict and a refusal go to stderr. The caller's
+# shell keeps what decided it for zk_why_x86_64: zk_found_machines, the
+# machines that scripts/win-machines found (empty when it gave no verdict),
+# and zk_asked_machine, the ZK_WIN_MACHINE that the run began with.
 zk_pick_machine() {  # [all]
-  local machines
-  machines=$("$zk_tools_root/scripts/win-machines") || return 1
-  if [ -n "${ZK_WIN_MACHINE:-}" ]; then
-    case " $machines " in
-      *" $ZK_WIN_MACHINE "*) echo "$ZK_WIN_MACHINE" ;;
-      *) echo "ZK_WIN_MACHINE=$ZK_WIN_MACHINE: this machine runs only the $machines programs" >&2; return 1 ;;
+  zk_machines="" zk_asked_machine=${ZK_WIN_MACHINE:-}
+  zk_found_machines=$("$zk_tools_root/scripts/win-machines") || { zk_found_machines=""; return 1; }
+  if [ -n "$zk_asked_machine" ]; then
+    case " $zk_found_machines " in
+      *" $zk_asked_machine "*) zk_machines=$zk_asked_machine ;;
+      *) echo "ZK_WIN_MACHINE=$zk_asked_machine: this machine runs only the $zk_found_machines programs" >&2; return 1 ;;
     esac
   elif [ "${1:-}" = all ]; then
-    echo "$machines"
+    zk_machines=$zk_found_machines
   else
-    echo "${machines%% *}"
+    zk_machines=${zk_found_machines%% *}
   fi
 }
 
 # Why a run took the x86_64 build in place of the shipped i686 programs, as
-# the clause that ends its closing line: scripts/win-machines found that no
-# 32-bit code runs here, or, where it runs, ZK_WIN_MACHINE chose the build
-# (zk_pick_machine takes i686 first otherwise). The verdict is taken anew by
-# running the check, never assumed; when the check fails, neither is claimed.
+# the clause that ends its closing line, from what decided it in
+# zk_pick_machine (whose run of scripts/win-machines is the run's one
+# verdict): the machine runs no 32-bit code, or, where it does, the
+# ZK_WIN_MACHINE that the run began with chose the build. Where the verdict is
+# missing, or neither explains the choice, neither is claimed.
 zk_why_x86_64() {
-  local machines
-  if ! machines=$("$zk_tools_root/scripts/win-machines" 2>/dev/null); then
-    echo "why is not known: scripts/win-machines gave no verdict at the end of the run"
-    return
-  fi
-  case " $machines " in
-    *" i686 "*) echo "ZK_WIN_MACHINE=x86_64 chose it; this machine runs 32-bit x86 code as well" ;;
+  case " ${zk_found_machines:-} " in
+    "  ") echo "why is not known: scripts/win-machines gave no verdict in this run" ;;
+    *" i686 "*)
+      if [ "${zk_asked_machine:-}" = x86_64 ]; then
+        echo "ZK_WIN_MACHINE=x86_64 chose it; this machine runs 32-bit x86 code as well"
+      else
+        echo "why is not known: this machine runs 32-bit x86 code, and the run began without ZK_WIN_MACHINE=x86_64"
+      fi
+      ;;
     *) echo "this machine runs no 32-bit x86 code (scripts/win-machines)" ;;
   esac
 }

@@ -19,7 +19,8 @@
 zk_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$zk_checkout/cmake/wine-tools.sh"
 if [ -z "${ZK_WIN_MACHINE:-}" ]; then
-  ZK_WIN_MACHINE=$(zk_pick_machine) || return 2
+  zk_pick_machine || return 2
+  ZK_WIN_MACHINE=$zk_machines
 fi
 zk_select_wine "$ZK_WIN_MACHINE" || return 2
 : "${ZK_WINE_NAME:=test}"

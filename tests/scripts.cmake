@@ -4,9 +4,9 @@
 # step's refusal of a root without its final "/", the verdict on what this
 # machine runs with the stop of a run that no Wine can serve, the fixed
 # address layout that Wine's programs are started with (and their start
-# without it where the machine refuses it), and a release that rebuilds to
-# the same bytes. Native build only: they run no program under
-# Wine.
+# without it where the machine refuses it), the Korean locale handed to them
+# without an untrue warning, and a release that rebuilds to the same bytes.
+# Native build only: they run no program under Wine.
 if(NOT ZK_WINDOWS)
   add_test(NAME port_range_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/port-range-test ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/port-range-test)
@@ -32,4 +32,7 @@ if(NOT ZK_WINDOWS)
   add_test(NAME wine_layout_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-layout-test ${CMAKE_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/wine-layout-test)
+  add_test(NAME wine_locale_test
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-locale-test ${CMAKE_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/wine-locale-test)
 endif()

@@ -54,11 +54,21 @@ road_portal_stop() { "$road_here/../peers/nginx-ctl" stop "$1"; }
 
 road_windows() { echo "$WINEPREFIX/drive_c/windows"; }
 
-# The user's application-data folder of the prefix, as a Unix path.
+# A variable of the prefix's environment, in UTF-8 whatever letters it holds:
+# cmd's /u writes what it echoes as UTF-16, where its plain output would come
+# in the console's code page (949 under the Korean locale).
+road_env() {  # <name>
+  zk_wine cmd /u /c echo %"$1"% </dev/null 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\r'
+}
+
+# The user's application-data folder of the prefix, as a Unix path; nothing
+# where it cannot be read (cmd echoes the name of a variable that is not set).
 road_appdata() {
   local folder
-  folder=$(zk_wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')
-  zk_winepath -u "$folder" 2>/dev/null
+  folder=$(road_env APPDATA)
+  case "$folder" in
+    [A-Za-z]:\\*) zk_winepath -u "$folder" 2>/dev/null || true ;;
+  esac
 }
 
 road_install() {
