@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/commandline.h"
 #include "tests/support/peer.h"
 
 namespace {
@@ -48,7 +49,8 @@ Report RunFromSender(bool runString) {
   std::string folder = zktest::ProgramFolder();
   std::string senderReport = folder + "parsecmdline_sender.txt";
   DeleteFileA(senderReport.c_str());
-  int exit = zktest::RunPeer("runparam_sender.exe \"" + folder + "parsecmdline_receiver.exe\" one \"" + senderReport + "\"");
+  int exit = zktest::RunPeer("runparam_sender.exe " + zktest::WindowsArgument(folder + "parsecmdline_receiver.exe") +
+                             " one " + zktest::WindowsArgument(senderReport));
   EXPECT_EQ(exit, 0);
   EXPECT_EQ(ParseReport(zktest::ReadFileBytes(senderReport))["code"], "0");
   // The receiver is the sender's child: its report is whole once it has ended.
@@ -60,7 +62,7 @@ void PutOnClipboard(const std::string& text) {
   if (text.empty()) {
     ASSERT_EQ(zktest::RunPeer("cliptool.exe empty"), 0);
   } else {
-    ASSERT_EQ(zktest::RunPeer("cliptool.exe set-format Corvalise_ClipFormat \"" + text + "\""), 0);
+    ASSERT_EQ(zktest::RunPeer("cliptool.exe set-format Corvalise_ClipFormat " + zktest::WindowsArgument(text)), 0);
   }
 }
 

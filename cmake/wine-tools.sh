@@ -18,6 +18,15 @@
 # wizard's texts need.
 zk_tools_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Whether a locale is set up on this machine, whatever the spelling of its
+# character set (UTF-8, utf8): locale -a runs as a child, which reads the list
+# anew. (grep reads the whole list: grep -q could end the pipe early, and
+# locale -a would fail on the closed pipe.)
+zk_has_locale() {  # <name>
+  local want=${1,,}
+  locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8$/utf8/' | grep -xF "${want/%utf-8/utf8}" >/dev/null
+}
+
 zk_select_wine() {
   local dir=${ZK_WINE_DIR:-/usr/lib/wine}
   case "$1" in
@@ -44,7 +53,7 @@ zk_select_wine() {
   # reads the locale archive once per process) and would warn that it cannot,
   # which is untrue for what it starts; the warning stays where the locale is
   # missing.
-  if locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
+  if zk_has_locale ko_KR.UTF-8; then
     export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8 2>/dev/null
   else
     export LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8

@@ -35,4 +35,5 @@ if(NOT ZK_WINDOWS)
   add_test(NAME wine_locale_test
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-locale-test ${CMAKE_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/wine-locale-test)
+  set_tests_properties(wine_locale_test PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tests/support/commandline.h"
+
 namespace zktest {
 
 namespace {
@@ -178,7 +180,7 @@ BoxWatch::BoxWatch(int boxes, unsigned timeout_ms) {
   output_ = name;
   // Outside the job: a test waits for its programs while the watcher still
   // waits for their boxes.
-  process_ = StartProcess("boxwatch.exe \"" + output_ + "\" " + std::to_string(timeout_ms) + " " +
+  process_ = StartProcess("boxwatch.exe " + WindowsArgument(output_) + " " + std::to_string(timeout_ms) + " " +
                               std::to_string(boxes),
                           CREATE_BREAKAWAY_FROM_JOB);
 }

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/commandline.h"
 #include "tests/support/peer.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/wizard_texts.h"
 
 namespace {
@@ -64,8 +66,8 @@ Pairs Parameters(const char* fixture_case) {
 }
 
 std::string SenderCommand(const std::string& sender, const Pairs& pairs) {
-  std::string line = "\"" + sender + "\" \"" + WizardProgram() + "\"";
-  for (const auto& pair : pairs) line += " \"" + pair.first + "=" + pair.second + "\"";
+  std::string line = "\"" + sender + "\" " + zktest::WindowsArgument(WizardProgram());
+  for (const auto& pair : pairs) line += " " + zktest::WindowsArgument(pair.first + "=" + pair.second);
   return line;
 }
 
@@ -364,10 +366,9 @@ std::string InternetExplorerVersion() {
 // The parent's lower-case name and its file version (spaces removed), or
 // "IE" and the registry's version when the parent runs as dllhost.
 TEST_F(WizardScenarioTest, NamesTheBrowserAfterTheParentProcess) {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  std::string folder = std::string(temp) + "zk_wizard_parents\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
+  zktest::ScratchFolder scratch("zk_wizard_parents_");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string folder = scratch.path().string() + "\\";
   std::string ie = InternetExplorerVersion();
   ASSERT_FALSE(ie.empty());
   struct Case {
